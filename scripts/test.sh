@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Install what is missing, build, and run the whole suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+velmora_install_packages
+velmora_build
+export QT_QPA_PLATFORM=offscreen
+cd "$VELMORA_BUILD_DIR"
+exec ctest --output-on-failure -j"$(nproc)" --timeout 300

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// The standard modal dialogs. Every call returns std::nullopt when the user cancels.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Multi-select open dialog. filter is "label|patterns|label|patterns...", patterns joined
+    // by ";"; the first entry is preselected. Chosen names need not exist.
+    virtual std::optional<QStringList> OpenFiles(QWidget* parent, const QString& filter) = 0;
+    virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
+    // Folder browser; initialFolder is preselected when it exists.
+    virtual std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
+                                                const QString& initialFolder) = 0;
+    // A message box with an OK button, under the application title.
+    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+};

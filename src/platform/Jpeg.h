@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+
+// JPEG decoding through libjpeg. A file that cannot be opened raises AppError
+// "Cannot open file "<path>". <reason>"; a damaged or non-JPEG file raises "JPEG error #<n>"
+// with libjpeg's message number.
+class Jpeg {
+public:
+    virtual ~Jpeg() = default;
+    virtual QImage Decode(const std::string& path) = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+class Shell;
+class Sound;
+class Registry;
+class Dialogs;
+class ErrorReport;
+class Jpeg;
+class Random;
+
+// The platform services handed to every window at construction.
+struct Platform {
+    Shell& shell;
+    Sound& sound;
+    Registry& registry;
+    Dialogs& dialogs;
+    ErrorReport& errors;
+    Jpeg& jpeg;
+    Random& random;
+};

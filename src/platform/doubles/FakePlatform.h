@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
+#include "platform/Jpeg.h"
+#include "platform/Platform.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
+
+#include <QImage>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Test doubles of the platform layer: they record what the program asked for and answer
+// from queues that a test fills beforehand.
+
+class FakeShell final : public Shell {
+public:
+    void Open(const std::string& target) override { Opened.push_back(target); }
+    std::vector<std::string> Opened;
+};
+
+class FakeSound final : public Sound {
+public:
+    void PlayAsync(const std::string& fileName) override { Played.push_back(fileName); }
+    std::vector<std::string> Played;
+};
+
+// Keys are maps of name -> (is string, text). Failing makes OpenKey raise.
+class FakeRegistry final : public Registry {
+public:
+    struct Value {
+        bool IsString = true;
+        std::string Text;
+    };
+    std::unique_ptr<RegistryKey> OpenKey(const std::string& path, bool create) override;
+    std::map<std::string, std::map<std::string, Value>> Keys;
+    bool Failing = false;
+};
+
+class FakeDialogs final : public Dialogs {
+public:
+    std::optional<QStringList> OpenFiles(QWidget* parent, const QString& filter) override;
+    std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
+    std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
+                                        const QString& initialFolder) override;
+    void ShowMessage(QWidget* parent, const QString& text) override;
+
+    // Answers, taken front first; an empty queue answers "cancelled".
+    std::deque<std::optional<QStringList>> NextFiles;
+    std::deque<std::optional<QColor>> NextColors;
+    std::deque<std::optional<QString>> NextFolders;
+    // What was asked.
+    std::vector<QString> Filters;
+    std::vector<QColor> ColorInitials;
+    std::vector<QString> FolderTitles;
+    std::vector<QString> FolderInitials;
+    std::vector<QString> Messages;
+};
+
+class FakeErrorReport final : public ErrorReport {
+public:
+    void Report(const std::string& text) override { Reports.push_back(text); }
+    std::vector<std::string> Reports;
+};
+
+// Decodes with Qt's own reader, so tests need no libjpeg fixtures; a path listed in
+// Failures raises that text instead.
+class FakeJpeg final : public Jpeg {
+public:
+    QImage Decode(const std::string& path) override;
+    std::vector<std::string> Decoded;
+    std::map<std::string, std::string> Failures;
+};
+
+// Answers from Script (each value taken modulo the range) and then 0; counts reseeds.
+class FakeRandom final : public Random {
+public:
+    void Randomize() override { ++Randomizes; }
+    void Seed(std::uint64_t) override { ++Randomizes; }
+    int Next(int range) override;
+    std::deque<int> Script;
+    std::vector<int> Ranges;
+    int Randomizes = 0;
+};
+
+struct FakePlatform {
+    FakeShell shell;
+    FakeSound sound;
+    FakeRegistry registry;
+    FakeDialogs dialogs;
+    FakeErrorReport errors;
+    FakeJpeg jpeg;
+    FakeRandom random;
+    Platform Services() { return {shell, sound, registry, dialogs, errors, jpeg, random}; }
+};
