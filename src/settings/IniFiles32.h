@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,5 +27,16 @@ public:
     const std::string FileName;
 
 private:
+    Q_DISABLE_COPY_MOVE(TIniFile32)
+
+    void LoadLines();
+    void SaveLines() const;
+    // Index of the section's header line, or -1.
+    int FindSection(const std::string& section) const;
+
+    static bool IsSectionLine(const std::string& line);
+    static std::string KeyOfLine(const std::string& line);
+    static std::string ValueOfLine(const std::string& line);
+
     std::vector<std::string> Lines;
 };
