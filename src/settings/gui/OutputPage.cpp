@@ -1,0 +1,62 @@
+#include "settings/gui/OutputPage.h"
+
+#include "settings/gui/PlaceControl.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+TOutputPage::TOutputPage(QWidget* parent) : QWidget(parent) {
+    setObjectName("TabSheet2");
+    m_noCreateFile =
+        PlaceControl<QRadioButton>(this, "RadioButtonNoCreateFile", "没有创建文件", 20, 16);
+    m_createFile = PlaceControl<QRadioButton>(this, "RadioButtonCreateFile", "创建文件", 20, 40);
+
+    auto* group = new QGroupBox(this);
+    group->setObjectName("GroupBox4");
+    group->setGeometry(6, 70, 358, 120);
+    m_outputDirOption1 =
+        PlaceControl<QRadioButton>(group, "OutputDirOption1", "跟输入的目录相同", 14, 14);
+    m_outputDirOption2 = PlaceControl<QRadioButton>(group, "OutputDirOption2", "输出目录", 14, 38);
+    m_editOutputDirectory = new QLineEdit(group);
+    m_editOutputDirectory->setObjectName("EditOutputDirectory");
+    m_editOutputDirectory->setGeometry(32, 68, 230, 23);
+    m_directoryBrowse = new QPushButton("浏览", group);
+    m_directoryBrowse->setObjectName("DirectoryBrowse");
+    m_directoryBrowse->setGeometry(270, 67, 75, 25);
+
+    // Explicit groups: Qt's own exclusivity of siblings would also count the group box's
+    // buttons as members of the page's pair.
+    auto* files = new QButtonGroup(this);
+    files->addButton(m_noCreateFile);
+    files->addButton(m_createFile);
+    auto* folders = new QButtonGroup(this);
+    folders->addButton(m_outputDirOption1);
+    folders->addButton(m_outputDirOption2);
+}
+
+void TOutputPage::TransferIn(const TOutputOptions& options) {
+    (options.CreateNewOutputFile ? m_createFile : m_noCreateFile)->setChecked(true);
+    if (options.OutputDirOption == 0) {
+        m_outputDirOption1->setChecked(true);
+    } else if (options.OutputDirOption == 1) {
+        m_outputDirOption2->setChecked(true);
+    }
+    m_editOutputDirectory->setText(QString::fromLocal8Bit(options.OutputDirectory));
+}
+
+void TOutputPage::TransferOut(TOutputOptions& options) const {
+    if (m_noCreateFile->isChecked()) {
+        options.CreateNewOutputFile = false;
+    } else if (m_createFile->isChecked()) {
+        options.CreateNewOutputFile = true;
+    }
+    if (m_outputDirOption1->isChecked()) {
+        options.OutputDirOption = 0;
+    } else if (m_outputDirOption2->isChecked()) {
+        options.OutputDirOption = 1;
+    }
+    options.OutputDirectory = m_editOutputDirectory->text().toLocal8Bit().toStdString();
+}

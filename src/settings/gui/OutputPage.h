@@ -1,0 +1,36 @@
+#pragma once
+
+#include "settings/OutputOptions.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The Preferences dialog's page of the output options: create copies or not, and where.
+// It has no enabling rules: the folder field and its browse button stay usable.
+class TOutputPage final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TOutputPage(QWidget* parent = nullptr);
+
+    // A value that no button stands for leaves that pair of buttons as it is.
+    void TransferIn(const TOutputOptions& options);
+    // With neither button of a pair checked, that field keeps its value.
+    void TransferOut(TOutputOptions& options) const;
+
+    QLineEdit* EditOutputDirectory() const { return m_editOutputDirectory; }
+    QPushButton* DirectoryBrowse() const { return m_directoryBrowse; }
+
+private:
+    Q_DISABLE_COPY_MOVE(TOutputPage)
+
+    QRadioButton* m_noCreateFile;
+    QRadioButton* m_createFile;
+    QRadioButton* m_outputDirOption1;
+    QRadioButton* m_outputDirOption2;
+    QLineEdit* m_editOutputDirectory;
+    QPushButton* m_directoryBrowse;
+};
