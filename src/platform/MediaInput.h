@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtGlobal>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class MediaOutput;
+
+// A queued file opened for the fix run. It is opened for reading only: nothing is ever written
+// to an input, and files on read-only media or without write rights are processed all the same.
+// Every failure raises the AppError of MediaFileError.
+class MediaInput final {
+public:
+    explicit MediaInput(std::string path);
+    // Closes without reporting; Close reports.
+    ~MediaInput();
+    Q_DISABLE_COPY_MOVE(MediaInput)
+
+    // The length in bytes: open, measure, close.
+    static std::int64_t LengthOf(const std::string& path);
+
+    std::int64_t Length() const;
+    // Moves the next count bytes into output, or only reads them through when output is null.
+    // Returns the number moved, which is less than count only at the end of the input.
+    std::int64_t MoveTo(MediaOutput* output, std::int64_t count);
+    void Close();
+
+private:
+    // The kernel copies between the two files; false when their file systems cannot.
+    bool CopyInKernel(MediaOutput& output, std::int64_t count, std::int64_t& moved);
+    std::int64_t ReadInto(MediaOutput* output, std::int64_t count);
+
+    int m_fd = -1;
+    const std::string m_path;
+    bool m_kernelCopy = true;
+    std::unique_ptr<char[]> m_buffer;
+};

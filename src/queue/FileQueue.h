@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// One queued file: its full path exactly as the open dialog returned it.
+struct tListType {
+    std::string FullPath;
+};
+
+// FileQueue: the queued files in the order of the list view's rows.
+class TFileQueue final {
+public:
+    std::size_t Count() const { return m_entries.size(); }
+    const tListType& operator[](std::size_t index) const { return m_entries[index]; }
+
+    void Append(std::string fullPath);
+    // Removes entry index; the later entries move one place down.
+    void deldata(std::size_t index);
+
+private:
+    std::vector<tListType> m_entries;
+};

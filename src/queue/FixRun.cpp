@@ -1,0 +1,133 @@
+#include "queue/FixRun.h"
+
+#include "platform/MediaInput.h"
+#include "platform/MediaOutput.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
+#include "queue/FixRunDisplay.h"
+#include "queue/FixRunRows.h"
+#include "queue/FixRunState.h"
+#include "queue/StepTransfer.h"
+
+#include <optional>
+
+TFixRun::TFixRun(FixRunRows& rows, FixRunDisplay& display, const TOutputOptions& options,
+                 TFixRunState& state, Shell& shell, Sound& sound, std::string soundFile)
+    : m_rows(rows), m_display(display), m_options(options), m_state(state), m_shell(shell),
+      m_sound(sound), m_soundFile(std::move(soundFile)) {}
+
+void TFixRun::StartFixRun() {
+    if (m_active) {
+        return;
+    }
+    // Rows added while the run is going wait for the next run.
+    const int n = m_rows.RowCount();
+    if (n == 0) {
+        return;
+    }
+    m_active = true;
+    m_closing = false;
+    struct ActiveScope {
+        bool& active;
+        ~ActiveScope() { active = false; }
+    } activeScope{m_active};
+
+    try {
+        m_display.ShowInitialFaces();
+        m_display.SetFilenameLabel("");
+        m_state.FixRunning = true;
+        m_display.ShowActivity(true);
+        m_display.SetFilePosition(0);
+        m_display.SetRunPosition(0);
+        std::int64_t total = 0;
+        for (int row = 0; row < n; ++row) {
+            total += FileSizeKiB(m_rows.RowDirectory(row) + m_rows.RowFile(row));
+        }
+        m_display.SetRunMaximum(total);
+        for (int row = 0; row < n; ++row) {
+            m_display.SetFilePosition(0);
+            CopyFileForFix(row);
+            if (!m_state.FixRunning) {
+                break;
+            }
+            m_rows.MarkRowDone(row);
+        }
+    } catch (...) {
+        ShowIdle();
+        throw;
+    }
+    ShowIdle();
+    if (!m_closing) {
+        m_shell.Open(m_rows.RowDirectory(0));
+        m_sound.PlayAsync(m_soundFile);
+    }
+}
+
+void TFixRun::StopForClose() {
+    m_closing = true;
+    m_state.FixRunning = false;
+}
+
+void TFixRun::ShowIdle() {
+    m_state.FixRunning = false;
+    m_display.ShowActivity(false);
+}
+
+void TFixRun::CopyFileForFix(int row) {
+    const std::string directory = m_rows.RowDirectory(row);
+    const std::string file = m_rows.RowFile(row);
+    const std::string path = directory + file;
+    m_display.SetFilenameLabel(path);
+    if (row == 0) {
+        m_state.DoneKiB = 0;
+    }
+    const std::int64_t sizeKiB = FileSizeKiB(path);
+    m_display.SetFileMaximum(sizeKiB);
+
+    // Taken once per file, so options changed during the run apply from the next file on.
+    const TOutputOptions options = m_options;
+    MediaInput input(path);
+    std::optional<MediaOutput> output;
+    if (options.CreateNewOutputFile) {
+        output.emplace(OutputPath(directory, file, options));
+    }
+    TStepTransfer transfer(input, output ? &*output : nullptr);
+    for (std::int64_t step = 0; step <= sizeKiB; ++step) {
+        if (!m_state.FixRunning) {
+            break;
+        }
+        if (step % 10 == 0) {
+            m_display.ProcessMessages();
+        }
+        transfer.Step();
+        m_display.SetFilePosition(step);
+        m_display.SetRunPosition(m_state.DoneKiB + step);
+        if (step % 100 == 0) {
+            m_display.UpdateFacePanes();
+        }
+    }
+    transfer.Finish();
+    input.Close();
+    if (output) {
+        output->Close();
+    }
+    m_state.DoneKiB += sizeKiB;
+}
+
+std::int64_t TFixRun::FileSizeKiB(const std::string& path) {
+    return MediaInput::LengthOf(path) / 1024;
+}
+
+std::string TFixRun::OutputPath(const std::string& directory, const std::string& file,
+                                const TOutputOptions& options) {
+    const std::string name = "[Fixed]" + file;
+    switch (options.OutputDirOption) {
+    case 0:
+        return directory + name;
+    case 1:
+        return options.OutputDirectory + "/" + name;
+    default:
+        // No folder: the file lands in the current directory.
+        return name;
+    }
+}

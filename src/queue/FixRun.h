@@ -1,0 +1,52 @@
+#pragma once
+
+#include "settings/OutputOptions.h"
+
+#include <QtGlobal>
+#include <cstdint>
+#include <string>
+
+class FixRunDisplay;
+class FixRunRows;
+class Shell;
+class Sound;
+struct TFixRunState;
+
+// The check-and-fix pass over the queue: every row's file read from its first byte to its
+// last in steps of 1025 bytes and, when the output options ask for it, copied to "[Fixed]"
+// + its name. Runs on the caller's thread and keeps the window alive through the display.
+class TFixRun final {
+public:
+    TFixRun(FixRunRows& rows, FixRunDisplay& display, const TOutputOptions& options,
+            TFixRunState& state, Shell& shell, Sound& sound, std::string soundFile);
+    Q_DISABLE_COPY_MOVE(TFixRun)
+
+    // The whole run; returns when it has ended. A start while a run is going is ignored.
+    // A failure returns the run to idle with every file it opened closed, then raises.
+    void StartFixRun();
+    // Ends the run at its next step, like Stop, but without opening the folder or playing the
+    // sound at the end: the program is closing.
+    void StopForClose();
+    // From the start of a run to its return, also after Stop.
+    bool Active() const { return m_active; }
+
+    // The file's length in whole KiB.
+    static std::int64_t FileSizeKiB(const std::string& path);
+    // Where the copy of File from Directory goes under the given options.
+    static std::string OutputPath(const std::string& directory, const std::string& file,
+                                  const TOutputOptions& options);
+
+private:
+    void CopyFileForFix(int row);
+    void ShowIdle();
+
+    FixRunRows& m_rows;
+    FixRunDisplay& m_display;
+    const TOutputOptions& m_options;
+    TFixRunState& m_state;
+    Shell& m_shell;
+    Sound& m_sound;
+    const std::string m_soundFile;
+    bool m_active = false;
+    bool m_closing = false;
+};

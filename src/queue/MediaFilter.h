@@ -1,0 +1,4 @@
+#pragma once
+
+// The add dialog's default filter: label and patterns pairs joined by "|".
+extern const char* const DefaultMediaFilter;

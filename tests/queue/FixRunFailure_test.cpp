@@ -1,0 +1,216 @@
+#include "FixRunHarness.h"
+#include "SystemFaults.h"
+
+#include "platform/ProcessSignals.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Undone after the run, before the checks.
+struct Faults {
+    std::optional<ScopedLimit> limit;
+    std::optional<ScopedImmutable> immutable;
+    void Undo() {
+        limit.reset();
+        immutable.reset();
+    }
+};
+
+// A folder in which no file can be created, also by root.
+bool MakeReadOnlyFolder(const std::string& folder, Faults& faults) {
+    QDir().mkpath(QString::fromStdString(folder));
+    if (::geteuid() != 0) {
+        return ::chmod(folder.c_str(), 0555) == 0;
+    }
+    faults.immutable.emplace(folder);
+    return faults.immutable->Set();
+}
+
+struct FailureCase {
+    const char* name;
+    // Queues "first" (done before the failure when firstDone) and the failing file.
+    std::function<bool(FixRunHarness&, Faults&)> arrange;
+    const char* expected;
+    bool firstDone;
+};
+
+// Makes the failure when the second file starts, after the first one's copy.
+void WhenSecondStarts(FixRunHarness& run, std::function<void()> fault) {
+    run.Display.OnLabel = [&run, fault](const std::string& path) {
+        if (path == run.Folder() + "second") {
+            fault();
+        }
+    };
+}
+
+const FailureCase failureCases[] = {
+    {"missing input",
+     [](FixRunHarness& run, Faults&) {
+         run.Queue(run.Folder() + "missing.avi");
+         return true;
+     },
+     "File not found", false},
+    {"missing folder of the input",
+     [](FixRunHarness& run, Faults&) {
+         run.Queue(run.Folder() + "nofolder/clip.avi");
+         return true;
+     },
+     "Invalid filename", false},
+    {"input deleted between measuring and copying",
+     [](FixRunHarness& run, Faults&) {
+         run.Queue(run.MakeFile("second", 5000));
+         WhenSecondStarts(run, [&run] { std::remove((run.Folder() + "second").c_str()); });
+         return true;
+     },
+     "File not found", true},
+    {"missing output folder",
+     [](FixRunHarness& run, Faults&) {
+         run.Queue(run.MakeFile("second", 5000));
+         WhenSecondStarts(run, [&run] { run.Options = {true, 1, run.Folder() + "nofolder"}; });
+         return true;
+     },
+     "Invalid filename", true},
+    {"read-only output folder",
+     [](FixRunHarness& run, Faults& faults) {
+         run.Queue(run.MakeFile("second", 5000));
+         const std::string folder = run.Folder() + "readonly";
+         WhenSecondStarts(run, [&run, folder] { run.Options = {true, 1, folder}; });
+         return MakeReadOnlyFolder(folder, faults);
+     },
+     "File access denied", true},
+    {"full disk",
+     [](FixRunHarness& run, Faults& faults) {
+         IgnoreFileSizeSignal();
+         run.Queue(run.MakeFile("second", 3 * 1024 * 1024));
+         WhenSecondStarts(run, [&faults] { faults.limit.emplace(RLIMIT_FSIZE, 64 * 1024); });
+         return true;
+     },
+     "Disk full", true},
+    {"too many open files",
+     [](FixRunHarness& run, Faults& faults) {
+         run.Queue(run.MakeFile("second", 5000));
+         // One free descriptor: enough to measure and open the input, not the output.
+         WhenSecondStarts(run, [&faults] {
+             const int secondFree = LowestFreeDescriptor(LowestFreeDescriptor() + 1);
+             faults.limit.emplace(RLIMIT_NOFILE, secondFree);
+         });
+         return true;
+     },
+     "Too many open files", true},
+};
+
+class FixRunFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FixRunFailure, ReportsTheErrorAfterReturningToIdleWithEveryFileClosed) {
+    const FailureCase& c = GetParam();
+    FixRunHarness run;
+    const std::string first = run.MakeFile("first", 10 * 1024 + 1);
+    run.Queue(first);
+    Faults faults;
+    if (!c.arrange(run, faults)) {
+        GTEST_SKIP() << "the system cannot make this fault here";
+    }
+    const int descriptors = OpenDescriptorCount();
+
+    const std::string error = run.Run();
+    faults.Undo();
+
+    EXPECT_EQ(error, c.expected);
+    EXPECT_EQ(run.Display.Activity, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(run.State.FixRunning);
+    EXPECT_FALSE(run.FixRun.Active());
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(run.Rows.Rows[0].Done, c.firstDone);
+    EXPECT_FALSE(run.Rows.Rows[1].Done);
+    if (c.firstDone) {
+        EXPECT_TRUE(SameBytes(ReadWhole(run.Folder() + "[Fixed]first"), ReadWhole(first)));
+    } else {
+        EXPECT_FALSE(Exists(run.Folder() + "[Fixed]first"));
+    }
+    EXPECT_TRUE(run.Platform.shell.Opened.empty());
+    EXPECT_TRUE(run.Platform.sound.Played.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FixRunFailure, testing::ValuesIn(failureCases),
+                         [](const testing::TestParamInfo<FailureCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(FixRunInput, AReadOnlyInputIsProcessedAndLeftUntouched) {
+    FixRunHarness run;
+    const std::string input = run.MakeFile("locked.mp3", 20 * 1024 + 3);
+    const std::string content = ReadWhole(input);
+    ASSERT_EQ(::chmod(input.c_str(), 0444), 0);
+    // For root, whom file modes do not stop, the immutable flag refuses every write open.
+    ScopedImmutable immutable(input);
+    const bool locked = immutable.Set() || ::geteuid() != 0;
+    struct stat before {};
+    ::stat(input.c_str(), &before);
+    run.Queue(input);
+
+    EXPECT_EQ(run.Run(), "");
+    EXPECT_TRUE(run.Rows.Rows[0].Done);
+    EXPECT_TRUE(SameBytes(ReadWhole(run.Folder() + "[Fixed]locked.mp3"), content));
+    EXPECT_TRUE(SameBytes(ReadWhole(input), content));
+    struct stat after {};
+    ::stat(input.c_str(), &after);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    if (!locked) {
+        GTEST_SKIP() << "as root without the immutable flag the input was not truly read-only";
+    }
+}
+
+// A sparse file of the given length; false where the file system cannot hold it.
+bool MakeSparse(const std::string& path, std::int64_t length) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly) && file.resize(length);
+}
+
+TEST(FixRunLargeFiles, SizesAndStepsBeyondTwoGiB) {
+    FixRunHarness run;
+    const std::int64_t length = (std::int64_t(3) << 30) + 5 * 1024 + 100;
+    const std::string input = run.Folder() + "big.vob";
+    ASSERT_TRUE(MakeSparse(input, length));
+    EXPECT_EQ(TFixRun::FileSizeKiB(input), 3 * 1024 * 1024 + 5);
+    run.Queue(input);
+    run.Display.OnPump = [&](int pump) {
+        if (pump == 1) {
+            run.State.FixRunning = false;
+        }
+    };
+    EXPECT_EQ(run.Run(), "");
+    EXPECT_EQ(run.Display.RunMaxima, std::vector<std::int64_t>{3 * 1024 * 1024 + 5});
+    EXPECT_EQ(run.Display.FileMaxima, std::vector<std::int64_t>{3 * 1024 * 1024 + 5});
+    EXPECT_TRUE(
+        SameBytes(ReadWhole(run.Folder() + "[Fixed]big.vob"), std::string(11 * 1025, '\0')));
+}
+
+TEST(FixRunLargeFiles, RunTotalsBeyondTheIntRangeOfKiB) {
+    FixRunHarness run;
+    const std::int64_t length = std::int64_t(3) << 40; // 3 TiB, 3 x 2^30 KiB
+    const std::string input = run.Folder() + "huge.mkv";
+    if (!MakeSparse(input, length)) {
+        GTEST_SKIP() << "no sparse file of 3 TiB on this file system";
+    }
+    run.Queue(input);
+    run.Queue(input);
+    run.Options.CreateNewOutputFile = false;
+    run.Display.OnPump = [&](int) { run.State.FixRunning = false; };
+    EXPECT_EQ(run.Run(), "");
+    EXPECT_EQ(run.Display.RunMaxima, std::vector<std::int64_t>{std::int64_t(6) << 30});
+    EXPECT_EQ(run.Display.FileMaxima, std::vector<std::int64_t>{std::int64_t(3) << 30});
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "FixRunHarness.h"
+
+#include "queue/QueuedPath.h"
+
+#include <QDir>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sys/stat.h>
+
+FixRunHarness::FixRunHarness()
+    : FixRun(Rows, Display, Options, State, Platform.shell, Platform.sound, "/prog/OK.wav") {}
+
+std::string FixRunHarness::MakeFile(const std::string& name, std::int64_t size, unsigned seed) {
+    const std::string path = Folder() + name;
+    std::minstd_rand generator(seed);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(generator());
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+void FixRunHarness::Queue(const std::string& path) {
+    const TQueuedPath split = SplitQueuedPath(path);
+    Rows.Rows.push_back({split.Directory, split.File});
+}
+
+std::string FixRunHarness::Run() {
+    try {
+        FixRun.StartFixRun();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) {
+        return testing::AssertionSuccess();
+    }
+    const auto difference =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    return testing::AssertionFailure()
+           << actual.size() << " bytes where " << expected.size() << " were expected, first "
+           << "difference at offset " << (difference.first - actual.begin());
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+int OpenDescriptorCount() {
+    return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/doubles/FakePlatform.h"
+#include "queue/FixRun.h"
+#include "queue/FixRunDisplay.h"
+#include "queue/FixRunRows.h"
+#include "queue/FixRunState.h"
+
+#include <QTemporaryDir>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// Rows held in plain vectors.
+class FakeRows final : public FixRunRows {
+public:
+    struct Row {
+        std::string Directory;
+        std::string File;
+        bool Done = false;
+    };
+    int RowCount() const override { return static_cast<int>(Rows.size()); }
+    std::string RowDirectory(int row) const override { return Rows.at(row).Directory; }
+    std::string RowFile(int row) const override { return Rows.at(row).File; }
+    void MarkRowDone(int row) override { Rows.at(row).Done = true; }
+    std::vector<Row> Rows;
+};
+
+// Records what the run shows. OnPump runs inside every message pump, with its 0-based count;
+// OnLabel whenever the file label changes, which is when a file starts.
+class RecordingDisplay final : public FixRunDisplay {
+public:
+    void ShowActivity(bool shown) override { Activity.push_back(shown); }
+    void ShowInitialFaces() override { ++InitialFaces; }
+    void UpdateFacePanes() override { ++FaceUpdates; }
+    void SetFilenameLabel(const std::string& path) override {
+        Labels.push_back(path);
+        if (OnLabel) {
+            OnLabel(path);
+        }
+    }
+    void SetFileMaximum(std::int64_t maximum) override { FileMaxima.push_back(maximum); }
+    void SetFilePosition(std::int64_t position) override { FilePosition = position; }
+    void SetRunMaximum(std::int64_t maximum) override { RunMaxima.push_back(maximum); }
+    void SetRunPosition(std::int64_t position) override {
+        RunPosition = position;
+        RunPositions.push_back(position);
+    }
+    void ProcessMessages() override {
+        const int pump = Pumps++;
+        if (OnPump) {
+            OnPump(pump);
+        }
+    }
+
+    std::vector<bool> Activity;
+    int InitialFaces = 0;
+    int FaceUpdates = 0;
+    std::vector<std::string> Labels;
+    std::vector<std::int64_t> FileMaxima;
+    std::vector<std::int64_t> RunMaxima;
+    std::int64_t FilePosition = -1;
+    std::int64_t RunPosition = -1;
+    std::vector<std::int64_t> RunPositions;
+    int Pumps = 0;
+    std::function<void(int)> OnPump;
+    std::function<void(const std::string&)> OnLabel;
+};
+
+// A run over files in a temporary folder, with the platform doubles.
+class FixRunHarness {
+public:
+    FixRunHarness();
+
+    std::string Folder() const { return m_dir.path().toStdString() + "/"; }
+    // Writes a file of the given size with varied bytes; returns its path.
+    std::string MakeFile(const std::string& name, std::int64_t size, unsigned seed = 1);
+    void Queue(const std::string& path);
+    // Runs and returns the error text, empty when the run succeeded.
+    std::string Run();
+
+    FakeRows Rows;
+    RecordingDisplay Display;
+    TOutputOptions Options{true, 0, ""};
+    TFixRunState State;
+    FakePlatform Platform;
+    TFixRun FixRun;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+std::string ReadWhole(const std::string& path);
+// Byte-for-byte equality that reports the lengths and the first difference, not the bytes.
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);
+bool Exists(const std::string& path);
+// The number of descriptors this process has open.
+int OpenDescriptorCount();
