@@ -1,12 +1,16 @@
-#include "app/gui/Unit1.h"
+#include "app/gui/Program.h"
+#include "platform/ProcessSignals.h"
+#include "platform/gui/RealPlatform.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Velmora");
     QApplication::setApplicationName("Velmora");
-    TMainForm MainForm;
-    MainForm.show();
-    return QApplication::exec();
+    QApplication::setApplicationDisplayName("Velmora");
+    IgnoreFileSizeSignal();
+    RealPlatform platform;
+    TProgram program(platform.Services(),
+                     QCoreApplication::applicationDirPath().toLocal8Bit().toStdString() + "/");
+    return program.Run();
 }

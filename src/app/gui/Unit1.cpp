@@ -1,6 +1,473 @@
 #include "app/gui/Unit1.h"
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-    setObjectName("MainForm");
-    resize(572, 472);
+#include "app/MainFormLayout.h"
+#include "app/gui/UnitSplash.h"
+#include "platform/AppError.h"
+#include "platform/ErrorReport.h"
+#include "platform/Random.h"
+#include "platform/Shell.h"
+#include "queue/gui/ActivityPanel.h"
+#include "settings/OutputOptionsStore.h"
+#include "settings/gui/Unit2.h"
+#include "ui/gui/UnitAbout.h"
+#include "ui/gui/UnitMore.h"
+#include "ui/gui/UnitThank.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+QFont SimSun(int pixels) {
+    QFont font("宋体");
+    font.setPixelSize(pixels);
+    return font;
 }
+
+QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(name);
+    timer->setInterval(interval);
+    return timer;
+}
+
+void LoadFaceIcon(QLabel& picture, const std::string& path) {
+    const QString file = QString::fromLocal8Bit(path);
+    QImageReader reader(file);
+    if (!reader.canRead()) {
+        throw CannotOpenFileError(path, reader.errorString().toLocal8Bit().toStdString());
+    }
+    picture.setPixmap(QIcon(file).pixmap(32, 32));
+}
+
+} // namespace
+
+TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* parent)
+    : QMainWindow(parent), m_platform(platform), IcoList(programFolder + "IcoList/", 9),
+      BigIcoList(programFolder + "BigIcoList/", 8) {
+    m_state.ProgramFolder = std::move(programFolder);
+    setObjectName("MainForm");
+    setWindowTitle("菜单");
+    setFont(SimSun(12));
+    resize(572, 472);
+    setMinimumSize(528, 397);
+
+    CreateControls();
+    CreateMainMenu();
+    CreateToolBar();
+    m_queue =
+        std::make_unique<TQueueList>(*Lv, m_state.FileQueue, m_platform.dialogs, IcoList, this);
+    m_fileProgress = std::make_unique<TProgressFeed>(*Panel1->ProgressBar1);
+    m_runProgress = std::make_unique<TProgressFeed>(*Panel1->ProgressBar2);
+    // The sound is found beside the program: the add dialog may move the current directory.
+    FixRunDisplay& display = *this;
+    m_fixRun = std::make_unique<TFixRun>(*m_queue, display, m_state.OutputOptions, m_state.FixRun,
+                                         m_platform.shell, m_platform.sound,
+                                         m_state.ProgramFolder + "OK.wav");
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    Lv = new QTreeWidget(client);
+    Lv->setObjectName("Lv");
+    Lv->setGeometry(8, 64, 545, 233);
+    Lv->setColumnCount(3);
+    Lv->setHeaderLabels({"数字", "文件", "目录"});
+    Lv->setColumnWidth(0, 40);
+    Lv->setColumnWidth(1, 150);
+    Lv->setColumnWidth(2, 300);
+    Lv->setRootIsDecorated(false);
+    Lv->setUniformRowHeights(true);
+    Lv->setAllColumnsShowFocus(true);
+    Lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Lv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lv->setSortingEnabled(false);
+    Lv->header()->setSectionsClickable(false);
+    Lv->header()->setStretchLastSection(false);
+    Lv->setIconSize(QSize(16, 16));
+
+    FaceIco = new QLabel(client);
+    FaceIco->setObjectName("FaceIco");
+    FaceIco->setGeometry(8, 304, 33, 33);
+    FaceIco->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Label2 = new QLabel(client);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(56, 312, 48, 20);
+    Label2->setFont(SimSun(17));
+    Label2->setMouseTracking(true);
+    Label2->installEventFilter(this);
+
+    // Made after the list, so that it lies over it.
+    Panel1 = new TActivityPanel(m_state.ProgramFolder, client);
+    connect(Panel1->StopButton, &QPushButton::clicked, this,
+            [this] { RunCommand(&TMainForm::StopButtonClick); });
+
+    for (std::size_t i = 0; i < Image.size(); ++i) {
+        Image[i] = new QLabel(client);
+        Image[i]->setObjectName(QString("Image%1").arg(i + 1));
+        Image[i]->setGeometry(0, 0, 105, 105);
+        Image[i]->hide();
+    }
+
+    Timer2 = MakeTimer(this, "Timer2", 10);
+    connect(Timer2, &QTimer::timeout, this, [this] { RunCommand(&TMainForm::Timer2Timer); });
+    SkinTimer = MakeTimer(this, "SkinTimer", 100);
+    connect(SkinTimer, &QTimer::timeout, this, [this] { RunCommand(&TMainForm::SkinTimerTimer); });
+    TimerSplash = MakeTimer(this, "TimerSplash", 1000);
+    connect(TimerSplash, &QTimer::timeout, this,
+            [this] { RunCommand(&TMainForm::TimerSplashTimer); });
+}
+
+void TMainForm::ShellOpen(const std::string& target) {
+    m_platform.shell.Open(target);
+}
+
+void TMainForm::RunCommand(void (TMainForm::*handler)()) {
+    RunGuarded(m_platform.errors, [this, handler] { (this->*handler)(); });
+    if (m_closeAfterRun && !m_fixRun->Active()) {
+        m_closeAfterRun = false;
+        close();
+    }
+}
+
+void TMainForm::RunStep(void (TMainForm::*step)()) {
+    RunGuarded(m_platform.errors, [this, step] { (this->*step)(); });
+}
+
+// The create sequence stops at its first failure; the window is shown all the same.
+void TMainForm::FormCreate() {
+    RunGuarded(m_platform.errors, [this] {
+        m_state.EditionIndex = GetEditionIndex();
+        ApplyEditionProfile();
+        const TEditionProfile& profile = m_state.EditionProfile;
+        setWindowTitle(QString::fromLocal8Bit(profile.BrandName + " " + profile.ProductTitle));
+        SetLabel2Idle();
+        m_state.SkinName = LoadSkinName();
+        ApplySkin();
+        WriteProgramMarker();
+        LoadFaceImages();
+    });
+}
+
+void TMainForm::FormShow() {
+    RunStep(&TMainForm::SetSplashInterval);
+    RunStep(&TMainForm::ShowSplash);
+    RunStep(&TMainForm::StartSplashTimer);
+    RunStep(&TMainForm::SkinAllForms);
+    RunStep(&TMainForm::PopulateWindows);
+    RunStep(&TMainForm::WaitForSplash);
+    RunStep(&TMainForm::LoadOutputOptions);
+    RunStep(&TMainForm::ShowCompanyName);
+}
+
+void TMainForm::SetSplashInterval() {
+    if (m_state.IsFirstRun) {
+        TimerSplash->setInterval(4000);
+    }
+}
+
+void TMainForm::StartSplashTimer() {
+    TimerSplash->start();
+}
+
+void TMainForm::PopulateWindows() {
+    RunStep(&TMainForm::SetAboutCaption);
+    RunStep(&TMainForm::HideHelpWithoutFile);
+    RunStep(&TMainForm::FillAboutTexts);
+    RunStep(&TMainForm::LoadFaceIcons);
+    RunStep(&TMainForm::ShowThankButton);
+    RunStep(&TMainForm::CreateWebMorePage);
+    RunStep(&TMainForm::CreateMessageList);
+    if (m_state.EditionIndex == 3) {
+        RunStep(&TMainForm::ApplyProfile3);
+    }
+    RunStep(&TMainForm::SetUpLanguageMenu);
+}
+
+void TMainForm::WaitForSplash() {
+    while (TimerSplash->isActive()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void TMainForm::LoadOutputOptions() {
+    ::LoadOutputOptions(m_state.ProgramFolder, m_state.OutputOptions);
+}
+
+void TMainForm::ShowCompanyName() {
+    SetLabel2Idle();
+    Label2->setText(QString::fromLocal8Bit(m_state.EditionProfile.CompanyName));
+    Label2->adjustSize();
+}
+
+void TMainForm::SetAboutCaption() {
+    if (m_windows.AboutForm) {
+        m_windows.AboutForm->setWindowTitle(
+            QString::fromLocal8Bit(m_state.EditionProfile.AboutCaption));
+    }
+}
+
+void TMainForm::HideHelpWithoutFile() {
+    if (m_state.EditionProfile.HelpFile.empty()) {
+        MenuContent->setVisible(false);
+        ToolContent->setVisible(false);
+    }
+}
+
+// Each window draws its own icon, so two windows may show the same one.
+void TMainForm::LoadFaceIcons() {
+    m_platform.random.Randomize();
+    const QWidget* windows[] = {m_windows.AboutForm, m_windows.MoreForm, m_windows.ThankForm, this,
+                                m_windows.Form2};
+    for (const QWidget* window : windows) {
+        const int n = m_platform.random.Next(35);
+        if (QLabel* picture = window ? window->findChild<QLabel*>("FaceIco") : nullptr) {
+            LoadFaceIcon(*picture,
+                         m_state.ProgramFolder + "SystemIco/" + std::to_string(n) + ".ico");
+        }
+    }
+}
+
+void TMainForm::FormClose() {
+    RunStep(&TMainForm::SaveOutputOptions);
+    RunStep(&TMainForm::SaveSkinName);
+}
+
+void TMainForm::SaveOutputOptions() {
+    ::SaveOutputOptions(m_state.ProgramFolder, m_state.OutputOptions);
+}
+
+void TMainForm::FormResize() {
+    ToolBar1->resize(centralWidget()->width(), ToolBar1->height());
+    ArrangeControls();
+}
+
+// The outer size is the window's own, the size its minimum and first size apply to: the
+// window manager's frame around it is not the program's to size.
+void TMainForm::ArrangeControls() {
+    const QWidget* client = centralWidget();
+    const TMainFormLayout layout =
+        ::ArrangeControls({m_state.SkinName, client->width(), client->height(), width(), height(),
+                           Lv->x(), Lv->y(), Panel1->width(), Panel1->height()});
+    Lv->resize(layout.LvWidth, layout.LvHeight);
+    FaceIco->move(FaceIco->x(), layout.FaceIcoTop);
+    Label2->move(Label2->x(), layout.Label2Top);
+    Panel1->move(layout.Panel1Left, layout.Panel1Top);
+}
+
+void TMainForm::SetLabel2Idle() {
+    QFont font = Label2->font();
+    font.setItalic(true);
+    font.setBold(false);
+    font.setUnderline(false);
+    Label2->setFont(font);
+    QPalette palette = Label2->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    Label2->setPalette(palette);
+}
+
+void TMainForm::Label2MouseMove() {
+    QFont font = Label2->font();
+    font.setItalic(false);
+    font.setBold(true);
+    font.setUnderline(true);
+    Label2->setFont(font);
+    QPalette palette = Label2->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    Label2->setPalette(palette);
+}
+
+void TMainForm::Label2MouseLeave() {
+    SetLabel2Idle();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    if (!m_shown) {
+        m_shown = true;
+        if (const QScreen* screen = this->screen()) {
+            move(screen->availableGeometry().center() - rect().center());
+        }
+        FormShow();
+    }
+    QMainWindow::showEvent(event);
+}
+
+// A close during a run ends the run at its next step; the window closes once it has returned.
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (m_fixRun->Active()) {
+        m_fixRun->StopForClose();
+        m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label2) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            RunCommand(&TMainForm::Label2MouseMove);
+            break;
+        case QEvent::Leave:
+            RunCommand(&TMainForm::Label2MouseLeave);
+            break;
+        case QEvent::MouseButtonRelease:
+            RunCommand(&TMainForm::Label2Click);
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::AddFile1Click() {
+    m_queue->AddFilesFromDialog();
+}
+
+// Refused while a run is going, which disables the item: no row may vanish under the run.
+void TMainForm::Deletefile1Click() {
+    if (!DeleteFile1->isEnabled()) {
+        return;
+    }
+    m_queue->DeleteSelectedRows();
+}
+
+void TMainForm::Close1Click() {
+    close();
+}
+
+void TMainForm::SelectAll1Click() {
+    m_queue->SelectAll();
+}
+
+void TMainForm::InvertSelection1Click() {
+    m_queue->InvertSelection();
+}
+
+void TMainForm::menuFixClick() {
+    StartFixRun();
+}
+
+void TMainForm::ConverttoWave1Click() {
+    StartFixRun();
+}
+
+void TMainForm::StartFixRun() {
+    if (m_fixRun->Active()) {
+        return;
+    }
+    DeleteFile1->setEnabled(false);
+    struct EnableDelete {
+        QAction* item;
+        ~EnableDelete() { item->setEnabled(true); }
+    } enableDelete{DeleteFile1};
+    m_fixRun->StartFixRun();
+}
+
+void TMainForm::ToolHomepageClick() {
+    Homepage1Click();
+}
+
+void TMainForm::ToolEmailClick() {
+    EMail1Click();
+}
+
+void TMainForm::StopButtonClick() {
+    m_state.FixRun.FixRunning = false;
+}
+
+void TMainForm::TimerSplashTimer() {
+    TimerSplash->stop();
+    if (m_windows.FormSplash) {
+        m_windows.FormSplash->hide();
+    }
+}
+
+void TMainForm::ShowActivity(bool shown) {
+    Panel1->setVisible(shown);
+    if (shown) {
+        Timer2->start();
+        m_fileProgress->MeasureWidth();
+        m_runProgress->MeasureWidth();
+    } else {
+        Timer2->stop();
+    }
+}
+
+void TMainForm::SetFilenameLabel(const std::string& path) {
+    Panel1->FilenameLabel->setText(QString::fromLocal8Bit(path));
+    Panel1->FilenameLabel->adjustSize();
+}
+
+// Filled in by the parts that own these steps.
+int TMainForm::GetEditionIndex() {
+    return m_state.EditionIndex;
+}
+std::string TMainForm::LoadSkinName() {
+    return m_state.SkinName;
+}
+void TMainForm::ApplyEditionProfile() {}
+void TMainForm::ApplySkin() {}
+void TMainForm::WriteProgramMarker() {}
+void TMainForm::LoadFaceImages() {}
+void TMainForm::ShowSplash() {}
+void TMainForm::SkinAllForms() {}
+void TMainForm::FillAboutTexts() {}
+void TMainForm::ShowThankButton() {}
+void TMainForm::CreateWebMorePage() {}
+void TMainForm::CreateMessageList() {}
+void TMainForm::ApplyProfile3() {}
+void TMainForm::SetUpLanguageMenu() {}
+void TMainForm::SaveSkinName() {}
+void TMainForm::ShowInitialFaces() {}
+void TMainForm::UpdateFacePanes() {}
+void TMainForm::Timer2Timer() {}
+void TMainForm::Preferences1Click() {}
+void TMainForm::MenuDefaultClick() {}
+void TMainForm::MenuLonghornClick() {}
+void TMainForm::MenuMacOSClick() {}
+void TMainForm::MenuMP10Click() {}
+void TMainForm::MenuMSNClick() {}
+void TMainForm::MenuRealOneClick() {}
+void TMainForm::MenuOneOrangeClick() {}
+void TMainForm::MenuSportsOrangeClick() {}
+void TMainForm::MenuXPBlueClick() {}
+void TMainForm::MenuXPOrangeClick() {}
+void TMainForm::MenuOtherSkinClick() {}
+void TMainForm::MenuLanguage0Click() {}
+void TMainForm::MenuLanguage1Click() {}
+void TMainForm::MenuLanguage2Click() {}
+void TMainForm::MenuLanguage3Click() {}
+void TMainForm::MenuLanguage4Click() {}
+void TMainForm::MenuContentClick() {}
+void TMainForm::Homepage1Click() {}
+void TMainForm::EMail1Click() {}
+void TMainForm::More3Click() {}
+void TMainForm::AboutClick() {}
+void TMainForm::Label2Click() {}
+void TMainForm::SkinTimerTimer() {}

@@ -1,11 +1,181 @@
 #pragma once
 
-#include <QMainWindow>
+#include "app/ProgramState.h"
+#include "app/gui/ImageList.h"
+#include "app/gui/ProgramWindows.h"
+#include "platform/Platform.h"
+#include "queue/FixRun.h"
+#include "queue/FixRunDisplay.h"
+#include "queue/gui/MessagePump.h"
+#include "queue/gui/ProgressFeed.h"
+#include "queue/gui/QueueList.h"
 
-// The main window.
-class TMainForm final : public QMainWindow {
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class TActivityPanel;
+
+// The main window: the file queue, the fix run and its activity panel, the menu and tool bar,
+// and the create, show and close sequences of the program.
+class TMainForm final : public QMainWindow, private FixRunDisplay {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // Runs the create sequence.
+    TMainForm(Platform& platform, std::string programFolder, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The other windows, made after this one; the show sequence fills them.
+    void SetWindows(const TProgramWindows& windows) { m_windows = windows; }
+    TProgramState& State() { return m_state; }
+
+    // Hands the target to the desktop's default open action; the outcome is not reported.
+    void ShellOpen(const std::string& target);
+    // Runs a command handler so that its errors end up in the error box.
+    void RunCommand(void (TMainForm::*handler)());
+
+public slots:
+    void AddFile1Click();
+    void Deletefile1Click();
+    void Close1Click();
+    void SelectAll1Click();
+    void InvertSelection1Click();
+    void menuFixClick();
+    void ConverttoWave1Click();
+    void Preferences1Click();
+    void StopButtonClick();
+    void Label2MouseMove();
+    void Label2MouseLeave();
+    void Timer2Timer();
+    void TimerSplashTimer();
+
+    // Skins, languages and the information windows: wired up as those windows arrive.
+    void MenuDefaultClick();
+    void MenuLonghornClick();
+    void MenuMacOSClick();
+    void MenuMP10Click();
+    void MenuMSNClick();
+    void MenuRealOneClick();
+    void MenuOneOrangeClick();
+    void MenuSportsOrangeClick();
+    void MenuXPBlueClick();
+    void MenuXPOrangeClick();
+    void MenuOtherSkinClick();
+    void MenuLanguage0Click();
+    void MenuLanguage1Click();
+    void MenuLanguage2Click();
+    void MenuLanguage3Click();
+    void MenuLanguage4Click();
+    void MenuContentClick();
+    void Homepage1Click();
+    void EMail1Click();
+    void ToolHomepageClick();
+    void ToolEmailClick();
+    void More3Click();
+    void AboutClick();
+    void Label2Click();
+    void SkinTimerTimer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Q_DISABLE_COPY_MOVE(TMainForm)
+
+    void CreateControls();
+    void CreateMainMenu();
+    void CreateToolBar();
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormResize();
+    void ArrangeControls();
+    void StartFixRun();
+    // Every step of the show and close sequences runs on its own: a failing step is reported
+    // and the later ones still run.
+    void RunStep(void (TMainForm::*step)());
+
+    // Steps of the show sequence.
+    void SetSplashInterval();
+    void StartSplashTimer();
+    void PopulateWindows();
+    void WaitForSplash();
+    void LoadOutputOptions();
+    void ShowCompanyName();
+    // Steps of PopulateWindows.
+    void SetAboutCaption();
+    void HideHelpWithoutFile();
+    void LoadFaceIcons();
+    // Steps of the close sequence.
+    void SaveOutputOptions();
+
+    void SetLabel2Idle();
+
+    // Steps that the edition profile, splash, skin, activity, information and language parts
+    // fill in.
+    int GetEditionIndex();
+    void ApplyEditionProfile();
+    std::string LoadSkinName();
+    void ApplySkin();
+    void WriteProgramMarker();
+    void LoadFaceImages();
+    void ShowSplash();
+    void SkinAllForms();
+    void FillAboutTexts();
+    void ShowThankButton();
+    void CreateWebMorePage();
+    void CreateMessageList();
+    void ApplyProfile3();
+    void SetUpLanguageMenu();
+    void SaveSkinName();
+
+    // What the fix run shows.
+    void ShowActivity(bool shown) override;
+    void ShowInitialFaces() override;
+    void UpdateFacePanes() override;
+    void SetFilenameLabel(const std::string& path) override;
+    void SetFileMaximum(std::int64_t maximum) override { m_fileProgress->SetMaximum(maximum); }
+    void SetFilePosition(std::int64_t position) override { m_fileProgress->SetPosition(position); }
+    void SetRunMaximum(std::int64_t maximum) override { m_runProgress->SetMaximum(maximum); }
+    void SetRunPosition(std::int64_t position) override { m_runProgress->SetPosition(position); }
+    void ProcessMessages() override { m_pump.Pump(); }
+
+    Platform& m_platform;
+    TProgramState m_state;
+    TProgramWindows m_windows;
+    const TImageList IcoList;
+    const TImageList BigIcoList;
+
+    QToolBar* ToolBar1 = nullptr;
+    QTreeWidget* Lv = nullptr;
+    QLabel* FaceIco = nullptr;
+    QLabel* Label2 = nullptr;
+    TActivityPanel* Panel1 = nullptr;
+    std::array<QLabel*, 8> Image{};
+    QTimer* Timer2 = nullptr;
+    QTimer* SkinTimer = nullptr;
+    QTimer* TimerSplash = nullptr;
+    QAction* DeleteFile1 = nullptr;
+    QAction* MenuContent = nullptr;
+    QAction* ToolContent = nullptr;
+
+    std::unique_ptr<TQueueList> m_queue;
+    std::unique_ptr<TProgressFeed> m_fileProgress;
+    std::unique_ptr<TProgressFeed> m_runProgress;
+    TMessagePump m_pump;
+    std::unique_ptr<TFixRun> m_fixRun;
+    bool m_shown = false;
+    // A close asked for during a run, carried out once the run has returned.
+    bool m_closeAfterRun = false;
 };

@@ -1,0 +1,74 @@
+#include "queue/gui/ActivityPanel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+template <class Widget>
+Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(name);
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QFont SimSun(int pixels) {
+    QFont font("宋体");
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent) : QFrame(parent) {
+    setObjectName("Panel1");
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setAutoFillBackground(true);
+    setGeometry(8, 80, 465, 353);
+
+    ImageCenter = Place<QLabel>(this, "ImageCenter", 16, 24, 97, 97);
+    ImageCenter->setPixmap(QPixmap(QString::fromLocal8Bit(programFolder + "ImageCenter.png")));
+    ImageCenter->setAlignment(Qt::AlignCenter);
+
+    TopStatus2 = Place<QLabel>(this, "TopStatus2", 166, 18, 218, 29);
+    TopStatus2->setText("检查修复");
+    TopStatus2->setFont(SimSun(26));
+    QPalette black = TopStatus2->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    TopStatus2->setPalette(black);
+
+    ProgressBar1 = Place<QProgressBar>(this, "ProgressBar1", 128, 64, 321, 16);
+    ProgressBar2 = Place<QProgressBar>(this, "ProgressBar2", 128, 88, 321, 17);
+    StopButton = Place<QPushButton>(this, "StopButton", 344, 120, 75, 25);
+    StopButton->setText("停止");
+
+    // Each pane lies over the one before it: 2, 3, 4, then 1; the frame over all of them.
+    constexpr int faceLefts[] = {16, 120, 224, 328};
+    for (const int pane : {1, 2, 3, 0}) {
+        const std::string name = "ImageFace" + std::to_string(pane + 1);
+        ImageFace[pane] = Place<QLabel>(this, name.c_str(), faceLefts[pane], 163, 123, 102);
+        ImageFace[pane]->setScaledContents(true);
+    }
+    Bevel2 = Place<QFrame>(this, "Bevel2", 16, 160, 436, 105);
+    Bevel2->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel2->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    Bevel1 = Place<QFrame>(this, "Bevel1", 16, 272, 433, 9);
+    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+
+    FilenameLabel = Place<QLabel>(this, "FilenameLabel", 16, 288, 68, 13);
+
+    Edit2 = Place<QLineEdit>(this, "Edit2", 16, 312, 225, 24);
+    Edit2->setText("Edit2");
+    Edit2->setFont(SimSun(14));
+    QPalette digits = Edit2->palette();
+    digits.setColor(QPalette::Base, Qt::black);
+    digits.setColor(QPalette::Text, QColor(0x00, 0xFF, 0x00));
+    Edit2->setPalette(digits);
+
+    hide();
+}

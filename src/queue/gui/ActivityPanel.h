@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFrame>
+#include <array>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+// Panel1: the fix run's activity panel, hidden except during a run.
+class TActivityPanel final : public QFrame {
+    Q_OBJECT
+
+public:
+    // The fixed picture is ProgramFolder + "ImageCenter.png".
+    TActivityPanel(const std::string& programFolder, QWidget* parent);
+
+    QLabel* ImageCenter;
+    QLabel* TopStatus2;
+    QProgressBar* ProgressBar1;
+    QProgressBar* ProgressBar2;
+    QPushButton* StopButton;
+    // The face panes, ImageFace1 to ImageFace4.
+    std::array<QLabel*, 4> ImageFace;
+    QFrame* Bevel2;
+    QFrame* Bevel1;
+    QLabel* FilenameLabel;
+    QLineEdit* Edit2;
+
+private:
+    Q_DISABLE_COPY_MOVE(TActivityPanel)
+};

@@ -1,0 +1,87 @@
+#include "queue/gui/QueueList.h"
+
+#include "app/gui/ImageList.h"
+#include "platform/Dialogs.h"
+#include "queue/FileQueue.h"
+#include "queue/MediaFilter.h"
+#include "queue/QueuedPath.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+enum Column { NumberColumn, FileColumn, DirectoryColumn };
+
+} // namespace
+
+TQueueList::TQueueList(QTreeWidget& lv, TFileQueue& fileQueue, Dialogs& dialogs,
+                       const TImageList& icons, QWidget* dialogParent)
+    : Filter(QString::fromUtf8(DefaultMediaFilter)), Lv(lv), FileQueue(fileQueue),
+      m_dialogs(dialogs), m_icons(icons), m_dialogParent(dialogParent) {}
+
+void TQueueList::AddFilesFromDialog() {
+    const int k = static_cast<int>(FileQueue.Count());
+    const std::optional<QStringList> chosen = m_dialogs.OpenFiles(m_dialogParent, Filter);
+    if (!chosen) {
+        return;
+    }
+    for (int j = 0; j < chosen->size(); ++j) {
+        const std::string fullPath = (*chosen)[j].toLocal8Bit().toStdString();
+        const TQueuedPath split = SplitQueuedPath(fullPath);
+        FileQueue.Append(fullPath);
+        auto* item = new QTreeWidgetItem(&Lv);
+        item->setText(NumberColumn, QString::number(k + j + 1));
+        item->setText(FileColumn, QString::fromLocal8Bit(split.File));
+        item->setText(DirectoryColumn, QString::fromLocal8Bit(split.Directory));
+        SetIcon(*item, QueuedIcon);
+    }
+}
+
+void TQueueList::DeleteSelectedRows() {
+    int i = 0;
+    while (i < Lv.topLevelItemCount()) {
+        if (Lv.topLevelItem(i)->isSelected()) {
+            delete Lv.takeTopLevelItem(i);
+            FileQueue.deldata(static_cast<std::size_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (int row = 0; row < Lv.topLevelItemCount(); ++row) {
+        Lv.topLevelItem(row)->setText(NumberColumn, QString::number(row + 1));
+    }
+}
+
+void TQueueList::SelectAll() {
+    for (int row = 0; row < Lv.topLevelItemCount(); ++row) {
+        Lv.topLevelItem(row)->setSelected(true);
+    }
+}
+
+void TQueueList::InvertSelection() {
+    for (int row = 0; row < Lv.topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = Lv.topLevelItem(row);
+        item->setSelected(!item->isSelected());
+    }
+}
+
+int TQueueList::RowCount() const {
+    return Lv.topLevelItemCount();
+}
+
+std::string TQueueList::RowDirectory(int row) const {
+    return Lv.topLevelItem(row)->text(DirectoryColumn).toLocal8Bit().toStdString();
+}
+
+std::string TQueueList::RowFile(int row) const {
+    return Lv.topLevelItem(row)->text(FileColumn).toLocal8Bit().toStdString();
+}
+
+void TQueueList::MarkRowDone(int row) {
+    SetIcon(*Lv.topLevelItem(row), DoneIcon);
+}
+
+void TQueueList::SetIcon(QTreeWidgetItem& item, int index) {
+    item.setIcon(NumberColumn, m_icons.Icon(index));
+    item.setData(NumberColumn, IconIndexRole, index);
+}

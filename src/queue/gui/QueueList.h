@@ -1,0 +1,51 @@
+#pragma once
+
+#include "queue/FixRunRows.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class Dialogs;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TFileQueue;
+class TImageList;
+class QWidget;
+
+// The list view Lv and FileQueue kept in step: row i shows entry i, numbered i + 1, as its
+// file name and folder, which together give the entry's full path again.
+class TQueueList final : public FixRunRows {
+public:
+    // The row icons' indexes into the menu image list, and where a row keeps its index.
+    static constexpr int QueuedIcon = 5;
+    static constexpr int DoneIcon = 6;
+    static constexpr int IconIndexRole = Qt::UserRole;
+
+    TQueueList(QTreeWidget& lv, TFileQueue& fileQueue, Dialogs& dialogs, const TImageList& icons,
+               QWidget* dialogParent);
+    Q_DISABLE_COPY_MOVE(TQueueList)
+
+    // The add dialog's filter: label and patterns pairs joined by "|".
+    QString Filter;
+
+    // Appends the files chosen in the add dialog; a cancelled dialog changes nothing.
+    void AddFilesFromDialog();
+    // Removes the selected rows and their entries, then numbers every row anew.
+    void DeleteSelectedRows();
+    void SelectAll();
+    void InvertSelection();
+
+    int RowCount() const override;
+    std::string RowDirectory(int row) const override;
+    std::string RowFile(int row) const override;
+    void MarkRowDone(int row) override;
+
+private:
+    void SetIcon(QTreeWidgetItem& item, int index);
+
+    QTreeWidget& Lv;
+    TFileQueue& FileQueue;
+    Dialogs& m_dialogs;
+    const TImageList& m_icons;
+    QWidget* const m_dialogParent;
+};

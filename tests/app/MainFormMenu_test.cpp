@@ -1,0 +1,206 @@
+#include "app/gui/Unit1.h"
+#include "support/ProgramFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class MainFormMenu : public ProgramFixture {};
+
+TEST_F(MainFormMenu, ItemsHaveTheirCaptionsShortcutsAndVisibility) {
+    StartAndShow();
+    struct Item {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        bool visible;
+    };
+    const Item items[] = {
+        {"AddFile1", "添加文件", Qt::Key_F2, true},
+        {"DeleteFile1", "删除文件", Qt::Key_F3, true},
+        {"Close1", "退出", {}, true},
+        {"SelectAll1", "全部选择", Qt::Key_F4, true},
+        {"InvertSelection1", "转化选择", {}, true},
+        {"menuFix", "修复", Qt::Key_F5, true},
+        {"ConverttoWave1", "转换为 Wave", Qt::Key_F6, false},
+        {"Preferences1", "偏爱...", Qt::Key_F9, true},
+        {"MenuDefault", "默认", {}, true},
+        {"MenuXPOrange", "XPOrange", {}, true},
+        {"MenuOtherSkin", "Other Skin", {}, true},
+        {"MenuLanguage0", "", {}, false},
+        {"MenuLanguage4", "", {}, false},
+        // Hidden because the profile names no help file.
+        {"MenuContent", "连接", Qt::Key_F1, false},
+        {"Homepage1", "网页", {}, true},
+        {"EMail1", "邮箱", {}, true},
+        {"More3", "更多软件", {}, true},
+        {"About", "关于", {}, true},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.name);
+        const QAction* action = Find<QAction>(item.name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
+        EXPECT_EQ(action->shortcut(), item.shortcut);
+        EXPECT_EQ(action->isVisible(), item.visible);
+        // The test folder has no image lists, so no item shows a picture.
+        EXPECT_TRUE(action->icon().isNull());
+    }
+}
+
+TEST_F(MainFormMenu, MenusFollowTheirOrder) {
+    StartAndShow();
+    QStringList bar;
+    for (const QAction* action : Find<QMenuBar>("MainMenu")->actions()) {
+        bar << action->menu()->objectName();
+    }
+    EXPECT_EQ(bar, (QStringList{"File1", "Edit1", "Control1", "Option1", "Help"}));
+    const auto names = [this](const char* menu) {
+        QStringList list;
+        for (const QAction* action : Find<QMenu>(menu)->actions()) {
+            list << (action->menu() ? action->menu()->objectName() : action->objectName());
+        }
+        return list;
+    };
+    EXPECT_EQ(names("File1"), (QStringList{"AddFile1", "DeleteFile1", "N2", "Close1"}));
+    EXPECT_EQ(names("Control1"), (QStringList{"menuFix", "ConverttoWave1"}));
+    EXPECT_EQ(names("Option1"), (QStringList{"Preferences1", "MenuSkin1", "MenuLanguage"}));
+    EXPECT_EQ(names("Help"),
+              (QStringList{"MenuContent", "Homepage1", "EMail1", "N1", "More3", "About"}));
+    EXPECT_EQ(names("MenuSkin1").size(), 11);
+    EXPECT_FALSE(Find<QMenu>("MenuLanguage")->menuAction()->isVisible());
+    EXPECT_TRUE(Find<QAction>("N2")->isSeparator());
+}
+
+TEST_F(MainFormMenu, MenuIconsComeFromTheNumberedImageList) {
+    QDir(QString::fromStdString(Folder.Folder())).mkdir("IcoList");
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    for (const int index : {3, 5}) {
+        picture.save(
+            QString::fromStdString(Folder.Path("IcoList/" + std::to_string(index) + ".png")));
+    }
+    StartAndShow();
+    EXPECT_FALSE(Find<QAction>("AddFile1")->icon().isNull());
+    EXPECT_FALSE(Find<QAction>("menuFix")->icon().isNull());
+    EXPECT_TRUE(Find<QAction>("DeleteFile1")->icon().isNull());
+}
+
+TEST_F(MainFormMenu, ToolButtonsShowTheirHints) {
+    StartAndShow();
+    struct Button {
+        const char* name;
+        const char* hint;
+        bool visible;
+    };
+    const Button buttons[] = {
+        {"ToolButton1", "添加媒体文件", true},
+        {"ToolButton2", "删除媒体文件", true},
+        {"ToolButton4", "开始检查修复", true},
+        {"ToolButton8", "", false},
+        {"ToolButton5", "偏爱", true},
+        {"ToolHomepage", "", true},
+        {"ToolEmail", "", true},
+        {"ToolContent", "", false},
+    };
+    for (const Button& button : buttons) {
+        SCOPED_TRACE(button.name);
+        const QToolButton* widget = Find<QToolButton>(button.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(button.hint));
+        EXPECT_EQ(widget->isVisible(), button.visible);
+        EXPECT_EQ(widget->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_EQ(widget->size(), QSize(55, 54));
+    }
+    for (const char* separator : {"ToolButton6", "ToolButton3", "ToolButton7"}) {
+        EXPECT_EQ(Find<QWidget>(separator)->width(), 8) << separator;
+    }
+    EXPECT_EQ(Find<QToolBar>("ToolBar1")->geometry().top(), 0);
+    EXPECT_EQ(Find<QToolBar>("ToolBar1")->height(), 57);
+}
+
+TEST_F(MainFormMenu, ShortcutsReachTheirCommandsAlsoTheHiddenF6) {
+    StartAndShow();
+    const std::size_t reports = Fake.errors.Reports.size();
+    const std::string input = MakeFile("clip.mp3", 3000);
+    Fake.dialogs.NextFiles.push_back(QStringList{QString::fromStdString(input)});
+
+    QTest::keyClick(&MainForm(), Qt::Key_F2);
+    ASSERT_EQ(Fake.dialogs.Filters.size(), 1u);
+    QTreeWidget* Lv = Find<QTreeWidget>("Lv");
+    EXPECT_EQ(Lv->topLevelItemCount(), 1);
+
+    QTest::keyClick(&MainForm(), Qt::Key_F5);
+    EXPECT_EQ(Fake.sound.Played.size(), 1u);
+    QTest::keyClick(&MainForm(), Qt::Key_F6);
+    EXPECT_EQ(Fake.sound.Played.size(), 2u);
+    QTest::mouseClick(Find<QToolButton>("ToolButton4"), Qt::LeftButton);
+    EXPECT_EQ(Fake.sound.Played.size(), 3u);
+
+    QTest::keyClick(&MainForm(), Qt::Key_F4);
+    EXPECT_TRUE(Lv->topLevelItem(0)->isSelected());
+    QTest::keyClick(&MainForm(), Qt::Key_F3);
+    EXPECT_EQ(Lv->topLevelItemCount(), 0);
+    EXPECT_EQ(Fake.errors.Reports.size(), reports);
+}
+
+TEST_F(MainFormMenu, CompanyLabelHasAnIdleAndAHoverStyle) {
+    StartAndShow();
+    QLabel* Label2 = Find<QLabel>("Label2");
+    const auto expectIdle = [Label2] {
+        EXPECT_EQ(Label2->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_TRUE(Label2->font().italic());
+        EXPECT_FALSE(Label2->font().bold());
+        EXPECT_FALSE(Label2->font().underline());
+    };
+    expectIdle();
+    EXPECT_EQ(Label2->font().pixelSize(), 17);
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), Label2->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Label2, &move);
+    EXPECT_EQ(Label2->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_FALSE(Label2->font().italic());
+    EXPECT_TRUE(Label2->font().bold());
+    EXPECT_TRUE(Label2->font().underline());
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Label2, &leave);
+    expectIdle();
+}
+
+TEST_F(MainFormMenu, ResizingArrangesTheListTheFaceTheLabelAndThePanel) {
+    StartAndShow();
+    struct Case {
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{528, 397}, Case{800, 600}, Case{601, 455}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        MainForm().resize(c.width, c.height);
+        QApplication::processEvents();
+        const QWidget* client = MainForm().centralWidget();
+        const QWidget* Lv = Find<QWidget>("Lv");
+        EXPECT_EQ(Lv->geometry(), QRect(8, 64, client->width() - 16, client->height() - 110));
+        EXPECT_EQ(Find<QWidget>("FaceIco")->pos(), QPoint(8, Lv->geometry().bottom() + 1 + 10));
+        EXPECT_EQ(Find<QWidget>("Label2")->pos(), QPoint(56, Lv->geometry().bottom() + 1 + 15));
+        EXPECT_EQ(Find<QWidget>("Panel1")->pos(),
+                  QPoint((c.width - 465) / 2, (c.height - 353) / 2 - 30));
+    }
+    EXPECT_EQ(Find<QWidget>("Panel1")->size(), QSize(465, 353));
+    MainForm().resize(528, 397);
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QWidget>("Panel1")->pos(), QPoint(31, -8));
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "app/gui/Unit1.h"
+#include "queue/gui/QueueList.h"
+#include "support/ProgramFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FixRunWindow : public ProgramFixture {
+protected:
+    void SetUp() override {
+        StartAndShow();
+        Lv = Find<QTreeWidget>("Lv");
+        Panel1 = Find<QWidget>("Panel1");
+        Timer2 = Find<QTimer>("Timer2");
+        m_reportsAtStart = Fake.errors.Reports.size();
+    }
+    void Add(const std::vector<std::string>& paths) {
+        QStringList list;
+        for (const std::string& path : paths) {
+            list << QString::fromStdString(path);
+        }
+        Fake.dialogs.NextFiles.push_back(list);
+        Find<QAction>("AddFile1")->trigger();
+    }
+    // Runs with F5's command; during serves the run's first message pump.
+    void RunWith(std::function<void()> during = nullptr) {
+        if (during) {
+            QTimer::singleShot(0, &MainForm(), during);
+        }
+        Find<QAction>("menuFix")->trigger();
+    }
+    std::vector<std::string> NewReports() const {
+        return {Fake.errors.Reports.begin() + static_cast<std::ptrdiff_t>(m_reportsAtStart),
+                Fake.errors.Reports.end()};
+    }
+    int Icon(int row) const {
+        return Lv->topLevelItem(row)->data(0, TQueueList::IconIndexRole).toInt();
+    }
+    void ExpectIdle() const {
+        EXPECT_FALSE(Panel1->isVisible());
+        EXPECT_FALSE(Timer2->isActive());
+        EXPECT_FALSE(MainForm().State().FixRun.FixRunning);
+        EXPECT_TRUE(Find<QAction>("DeleteFile1")->isEnabled());
+    }
+
+    QTreeWidget* Lv = nullptr;
+    QWidget* Panel1 = nullptr;
+    QTimer* Timer2 = nullptr;
+
+private:
+    std::size_t m_reportsAtStart = 0;
+};
+
+TEST_F(FixRunWindow, ARunCopiesTicksShowsBothBarsAndEndsWithTheFolderAndTheSound) {
+    Add({MakeFile("10.avi", 10 * 1024), MakeFile("20.avi", 20 * 1024 + 5),
+         MakeFile("30.avi", 30 * 1024 + 1023)});
+    bool panelShown = false;
+    bool timerOn = false;
+    RunWith([&] {
+        panelShown = Panel1->isVisible();
+        timerOn = Timer2->isActive();
+    });
+
+    EXPECT_TRUE(panelShown);
+    EXPECT_TRUE(timerOn);
+    ExpectIdle();
+    EXPECT_TRUE(NewReports().empty());
+    for (const char* name : {"10.avi", "20.avi", "30.avi"}) {
+        EXPECT_EQ(ReadWhole(Folder.Path(std::string("[Fixed]") + name)),
+                  ReadWhole(Folder.Path(name)))
+            << name;
+    }
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Icon(row), TQueueList::DoneIcon);
+    }
+    const QProgressBar* ProgressBar1 = Find<QProgressBar>("ProgressBar1");
+    const QProgressBar* ProgressBar2 = Find<QProgressBar>("ProgressBar2");
+    EXPECT_EQ(ProgressBar2->maximum(), 60);
+    EXPECT_EQ(ProgressBar2->value(), 60);
+    EXPECT_EQ(ProgressBar1->maximum(), 30);
+    EXPECT_EQ(ProgressBar1->value(), 30);
+    EXPECT_EQ(ProgressBar1->minimum(), 0);
+    EXPECT_EQ(Find<QLabel>("FilenameLabel")->text().toStdString(), Folder.Path("30.avi"));
+    EXPECT_EQ(Fake.shell.Opened, std::vector<std::string>{Folder.Folder()});
+    EXPECT_EQ(Fake.sound.Played, std::vector<std::string>{Folder.Path("OK.wav")});
+}
+
+TEST_F(FixRunWindow, EmptyQueueDoesNothing) {
+    RunWith();
+    EXPECT_TRUE(Fake.shell.Opened.empty());
+    EXPECT_TRUE(Fake.sound.Played.empty());
+    ExpectIdle();
+}
+
+TEST_F(FixRunWindow, StopButtonEndsTheRunAfterTheCurrentStep) {
+    const std::string input = MakeFile("big.mpg", 200 * 1024);
+    Add({input});
+    RunWith([this] { QTest::mouseClick(Find<QPushButton>("StopButton"), Qt::LeftButton); });
+    EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]big.mpg")), ReadWhole(input).substr(0, 1025));
+    EXPECT_EQ(Icon(0), TQueueList::QueuedIcon);
+    EXPECT_EQ(Fake.sound.Played.size(), 1u);
+    ExpectIdle();
+}
+
+TEST_F(FixRunWindow, DuringARunDeleteIsRefusedAndAddedRowsWait) {
+    const std::string first = MakeFile("first.mp4", 50 * 1024);
+    const std::string late = MakeFile("late.mp4", 1000);
+    Add({first});
+    bool deleteEnabled = true;
+    RunWith([&] {
+        Lv->selectAll();
+        Find<QAction>("DeleteFile1")->trigger();
+        QTest::mouseClick(Find<QToolButton>("ToolButton2"), Qt::LeftButton);
+        QTest::keyClick(&MainForm(), Qt::Key_F3);
+        deleteEnabled = Find<QAction>("DeleteFile1")->isEnabled();
+        Add({late});
+    });
+    EXPECT_FALSE(deleteEnabled);
+    ASSERT_EQ(Lv->topLevelItemCount(), 2);
+    EXPECT_EQ(Icon(0), TQueueList::DoneIcon);
+    EXPECT_EQ(Icon(1), TQueueList::QueuedIcon);
+    EXPECT_EQ(Lv->topLevelItem(1)->text(0), "2");
+    EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]first.mp4")), ReadWhole(first));
+    EXPECT_TRUE(ReadWhole(Folder.Path("[Fixed]late.mp4")).empty());
+    ExpectIdle();
+
+    Lv->topLevelItem(0)->setSelected(true);
+    Find<QAction>("DeleteFile1")->trigger();
+    EXPECT_EQ(Lv->topLevelItemCount(), 1);
+}
+
+TEST_F(FixRunWindow, ASecondStartDuringARunIsIgnored) {
+    Add({MakeFile("a.rm", 50 * 1024)});
+    RunWith([this] {
+        Find<QAction>("menuFix")->trigger();
+        QTest::keyClick(&MainForm(), Qt::Key_F5);
+        QTest::keyClick(&MainForm(), Qt::Key_F6);
+        QTest::mouseClick(Find<QToolButton>("ToolButton4"), Qt::LeftButton);
+    });
+    EXPECT_EQ(Fake.sound.Played.size(), 1u);
+    EXPECT_EQ(Fake.shell.Opened.size(), 1u);
+    EXPECT_EQ(Icon(0), TQueueList::DoneIcon);
+}
+
+TEST_F(FixRunWindow, ClosingDuringARunStopsItThenRunsTheCloseSequence) {
+    const std::string input = MakeFile("clip.flv", 80 * 1024);
+    Add({input, input});
+    RunWith([this] { MainForm().close(); });
+    EXPECT_FALSE(MainForm().isVisible());
+    EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]clip.flv")), ReadWhole(input).substr(0, 1025));
+    EXPECT_FALSE(ReadWhole(Folder.Path("option.ini")).empty());
+    EXPECT_TRUE(Fake.shell.Opened.empty());
+    EXPECT_TRUE(Fake.sound.Played.empty());
+    ExpectIdle();
+}
+
+TEST_F(FixRunWindow, AFailureIsReportedAfterTheRunIsIdleAgain) {
+    Add({MakeFile("here.avi", 4096), Folder.Path("gone.avi")});
+    RunWith();
+    ASSERT_EQ(NewReports(), std::vector<std::string>{"File not found"});
+    ExpectIdle();
+    EXPECT_EQ(Icon(0), TQueueList::QueuedIcon);
+    EXPECT_TRUE(Fake.shell.Opened.empty());
+    EXPECT_TRUE(Fake.sound.Played.empty());
+}
+
+} // namespace
