@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Jpeg.h"
+
+// Decodes with libjpeg into QImage::Format_RGB32. libjpeg's warnings count as errors: a
+// truncated or corrupt file would otherwise decode with grey filler instead of failing.
+class LibJpeg final : public Jpeg {
+public:
+    QImage Decode(const std::string& path) override;
+};

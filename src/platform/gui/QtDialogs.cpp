@@ -1,0 +1,61 @@
+#include "platform/gui/QtDialogs.h"
+
+#include "platform/gui/ApplicationTitle.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+std::optional<QStringList> QtDialogs::OpenFiles(QWidget* parent, const QString& filter) {
+    const QStringList filters = NameFilters(filter);
+    QString first = filters.value(0);
+    // HideNameFilterDetails: the user sees each label exactly as given, without the patterns
+    // added for Qt.
+    const QStringList files =
+        QFileDialog::getOpenFileNames(parent, QString(), QString(), filters.join(";;"), &first,
+                                      QFileDialog::HideNameFilterDetails);
+    if (files.isEmpty()) {
+        return std::nullopt;
+    }
+    return files;
+}
+
+std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& initial) {
+    const QColor color = QColorDialog::getColor(initial, parent);
+    if (!color.isValid()) {
+        return std::nullopt;
+    }
+    return color;
+}
+
+std::optional<QString> QtDialogs::BrowseFolder(QWidget* parent, const QString& title,
+                                               const QString& initialFolder) {
+    const QString folder = QFileDialog::getExistingDirectory(
+        parent, title, StartFolder(initialFolder), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, ApplicationTitle, text, QMessageBox::Ok);
+}
+
+QStringList QtDialogs::NameFilters(const QString& filter) {
+    if (filter.isEmpty()) {
+        return {};
+    }
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString patterns = parts.value(i + 1).replace(';', ' ');
+        filters.append(parts[i] + " (" + patterns + ")");
+    }
+    return filters;
+}
+
+QString QtDialogs::StartFolder(const QString& initialFolder) {
+    return QFileInfo(initialFolder).isDir() ? initialFolder : QString();
+}

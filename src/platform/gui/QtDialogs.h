@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+// The standard dialogs as Qt's own.
+class QtDialogs final : public Dialogs {
+public:
+    std::optional<QStringList> OpenFiles(QWidget* parent, const QString& filter) override;
+    std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
+    std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
+                                        const QString& initialFolder) override;
+    void ShowMessage(QWidget* parent, const QString& text) override;
+
+    // "label|patterns|label|patterns" as Qt name filters, "label (patterns)" each with the
+    // patterns separated by blanks. A trailing label without patterns gets none.
+    static QStringList NameFilters(const QString& filter);
+    // initialFolder when it is an existing folder, otherwise empty (the dialog's own choice).
+    static QString StartFolder(const QString& initialFolder);
+};

@@ -1,0 +1,175 @@
+#include "platform/gui/QtDialogs.h"
+
+#include "ModalAnswer.h"
+#include "QStringPrinter.h"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString MediaFilter = "所有媒体文件|*.wma;*wmv;*.avi|"
+                            "Windows Media Files (*.wma,*wmv,*.wm,*.asf,*.asx)|"
+                            "*.wma;*wmv;*.wm;*.asf;*.asx;*.mp4|"
+                            "Wave Files (*.wav)|*.wav";
+
+TEST(QtDialogs, FilterPairsBecomeNameFilters) {
+    struct Case {
+        QString Filter;
+        QStringList Expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"Wave Files (*.wav)|*.wav", {"Wave Files (*.wav) (*.wav)"}},
+        {MediaFilter,
+         {"所有媒体文件 (*.wma *wmv *.avi)",
+          "Windows Media Files (*.wma,*wmv,*.wm,*.asf,*.asx) (*.wma *wmv *.wm *.asf *.asx *.mp4)",
+          "Wave Files (*.wav) (*.wav)"}},
+        {"Everything|*|Unfinished", {"Everything (*)", "Unfinished ()"}},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(QtDialogs::NameFilters(test.Filter), test.Expected) << test.Filter.toStdString();
+    }
+}
+
+TEST(QtDialogs, StartFolderOnlyWhenItExists) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("file.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(QtDialogs::StartFolder(dir.path()), dir.path());
+    EXPECT_EQ(QtDialogs::StartFolder(dir.filePath("missing")), QString());
+    EXPECT_EQ(QtDialogs::StartFolder(dir.filePath("file.txt")), QString());
+    EXPECT_EQ(QtDialogs::StartFolder(""), QString());
+}
+
+TEST(QtDialogs, OpenFilesShowsTheLabelsAsGivenAndReturnsTheChoice) {
+    QTemporaryDir dir;
+    for (const char* name : {"a.avi", "b.wma"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList shownLabels;
+    QStringList filters;
+    int selectedType = -1;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < types->count(); ++i) {
+            shownLabels.append(types->itemText(i));
+        }
+        filters = dialog->nameFilters();
+        selectedType = types->currentIndex();
+        mode = dialog->fileMode();
+        dialog->setDirectory(dir.path());
+        // selectFile leaves the name field alone while it has the focus.
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        dialog->selectFile("\"a.avi\" \"b.wma\"");
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept checks the names
+    });
+    QtDialogs dialogs;
+    const auto files = dialogs.OpenFiles(nullptr, MediaFilter);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(answer.Unexpected(), QStringList());
+    const QStringList labels{"所有媒体文件", "Windows Media Files (*.wma,*wmv,*.wm,*.asf,*.asx)",
+                             "Wave Files (*.wav)"};
+    EXPECT_EQ(shownLabels, labels);
+    EXPECT_EQ(filters, QtDialogs::NameFilters(MediaFilter));
+    EXPECT_EQ(selectedType, 0);
+    EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+    ASSERT_TRUE(files.has_value());
+    EXPECT_EQ(*files, (QStringList{dir.filePath("a.avi"), dir.filePath("b.wma")}));
+}
+
+TEST(QtDialogs, CancelledDialogsAnswerNothing) {
+    QtDialogs dialogs;
+    {
+        ModalAnswer answer([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+        EXPECT_FALSE(dialogs.OpenFiles(nullptr, MediaFilter).has_value());
+        EXPECT_TRUE(answer.Answered());
+    }
+    {
+        ModalAnswer answer([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+        EXPECT_FALSE(dialogs.ChooseColor(nullptr, Qt::red).has_value());
+        EXPECT_TRUE(answer.Answered());
+    }
+    {
+        ModalAnswer answer([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+        EXPECT_FALSE(dialogs.BrowseFolder(nullptr, "Set output directory", "").has_value());
+        EXPECT_TRUE(answer.Answered());
+    }
+}
+
+TEST(QtDialogs, ChooseColorStartsAtTheGivenColour) {
+    QColor shown;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->currentColor();
+        dialog->setCurrentColor(QColor(10, 20, 30));
+        dialog->accept();
+    });
+    QtDialogs dialogs;
+    const auto colour = dialogs.ChooseColor(nullptr, QColor(200, 100, 50));
+    EXPECT_EQ(shown, QColor(200, 100, 50));
+    ASSERT_TRUE(colour.has_value());
+    EXPECT_EQ(*colour, QColor(10, 20, 30));
+}
+
+TEST(QtDialogs, BrowseFolderOffersFoldersUnderItsTitle) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    QString title;
+    QString start;
+    bool dirsOnly = false;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        start = dialog->directory().absolutePath();
+        dirsOnly = dialog->testOption(QFileDialog::ShowDirsOnly) &&
+                   dialog->fileMode() == QFileDialog::Directory;
+        // Accepting a folder with nothing selected in it chooses the folder itself.
+        dialog->setDirectory(dir.filePath("out"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QtDialogs dialogs;
+    const auto folder = dialogs.BrowseFolder(nullptr, "Set output directory", dir.path());
+    EXPECT_EQ(title, "Set output directory");
+    EXPECT_EQ(start, dir.path());
+    EXPECT_TRUE(dirsOnly);
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_EQ(*folder, dir.filePath("out"));
+}
+
+TEST(QtDialogs, MessageShowsTheTextUnderTheApplicationTitle) {
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtDialogs dialogs;
+    dialogs.ShowMessage(nullptr, "Cannot create temp directory /输出");
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(title, "Velmora");
+    EXPECT_EQ(text, "Cannot create temp directory /输出");
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+}
+
+} // namespace
