@@ -92,17 +92,22 @@ void TFixRun::CopyFileForFix(int row) {
         output.emplace(OutputPath(directory, file, options));
     }
     TStepTransfer transfer(input, output ? &*output : nullptr);
+    // Count-downs instead of step % 10 and step % 100: the loop runs a million times per GiB.
+    int untilPump = 0;
+    int untilFaces = 0;
     for (std::int64_t step = 0; step <= sizeKiB; ++step) {
         if (!m_state.FixRunning) {
             break;
         }
-        if (step % 10 == 0) {
+        if (untilPump-- == 0) {
+            untilPump = 9;
             m_display.ProcessMessages();
         }
         transfer.Step();
         m_display.SetFilePosition(step);
         m_display.SetRunPosition(m_state.DoneKiB + step);
-        if (step % 100 == 0) {
+        if (untilFaces-- == 0) {
+            untilFaces = 99;
             m_display.UpdateFacePanes();
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -84,6 +85,58 @@ TEST(BarProgress, EmptyRangeShowsAFullBarAndOutOfRangePositionsAreClamped) {
     EXPECT_EQ(bar.WidgetValue(), 10);
     bar.SetPosition(-3);
     EXPECT_EQ(bar.WidgetValue(), 0);
+}
+
+// What the widget shows, worked out from scratch with the widget's own formulas.
+struct Shown {
+    int maximum;
+    int percent;
+    std::int64_t filled;
+    bool operator==(const Shown&) const = default;
+};
+Shown Naive(std::int64_t maximum, std::int64_t position, int width) {
+    if (maximum == 0) {
+        return {1, 100, width};
+    }
+    int shift = 0;
+    while ((maximum >> shift) > std::numeric_limits<int>::max()) {
+        ++shift;
+    }
+    const int widgetMaximum = static_cast<int>(maximum >> shift);
+    const int value = static_cast<int>(std::clamp<std::int64_t>(position, 0, maximum) >> shift);
+    return {widgetMaximum, static_cast<int>(value * 100.0 / widgetMaximum),
+            std::int64_t(value) * width / widgetMaximum};
+}
+
+TEST(BarProgress, AgreesWithTheWidgetsArithmeticOnRandomWalks) {
+    std::mt19937_64 random(5);
+    const std::int64_t maxima[] = {
+        0, 1, 7, 60, 99, 100, 101, 1000, 1'048'577, 3'000'000'000LL, (std::int64_t(1) << 40) + 3};
+    for (const std::int64_t maximum : maxima) {
+        for (const int width : {0, 1, 50, 317, 1000}) {
+            TBarProgress bar;
+            bar.SetWidth(width);
+            bar.SetMaximum(maximum);
+            Shown last = Naive(maximum, 0, width);
+            bar.SetPosition(0);
+            std::int64_t position = 0;
+            for (int move = 0; move < 3000; ++move) {
+                // Mostly small steps forward, now and then a jump back or beyond the range.
+                const std::uint64_t kind = random() % 50;
+                if (kind == 0) {
+                    position = static_cast<std::int64_t>(random() % (maximum + 2)) - 1;
+                } else if (kind == 1) {
+                    position = maximum + 5;
+                } else {
+                    position += static_cast<std::int64_t>(random() % (maximum / 500 + 2));
+                }
+                const Shown now = Naive(maximum, position, width);
+                ASSERT_EQ(bar.SetPosition(position), !(now == last))
+                    << "maximum " << maximum << " width " << width << " position " << position;
+                last = now;
+            }
+        }
+    }
 }
 
 } // namespace
