@@ -26,6 +26,7 @@
 #include <memory>
 #include <random>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -106,6 +107,10 @@ void MakeInput(const QString& path, std::int64_t mib) {
         if (file.write(reinterpret_cast<const char*>(block.data()), 1 << 20) != 1 << 20) {
             Fail("cannot write " + path.toStdString());
         }
+    }
+    // On disk before measuring, so the system's write-back does not run during a measurement.
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        Fail("cannot write " + path.toStdString());
     }
 }
 

@@ -2,12 +2,11 @@
 
 #include "platform/MediaInput.h"
 
-void TStepTransfer::Move() {
-    const std::int64_t owed = m_attempted - m_moved;
-    if (m_atEnd || owed == 0) {
+void TStepTransfer::Move(std::int64_t count) {
+    if (m_atEnd || count == 0) {
         return;
     }
-    const std::int64_t moved = m_input.MoveTo(m_output, owed);
+    const std::int64_t moved = m_input.MoveTo(m_output, count);
     m_moved += moved;
-    m_atEnd = moved < owed;
+    m_atEnd = moved < count;
 }

@@ -20,11 +20,12 @@ public:
     void Step() {
         m_attempted += StepBytes;
         if (m_attempted - m_moved >= BlockBytes) {
-            Move();
+            // Whole blocks only, so every block starts on a page boundary of both files.
+            Move((m_attempted - m_moved) / BlockBytes * BlockBytes);
         }
     }
     // Moves what the steps taken still owe.
-    void Finish() { Move(); }
+    void Finish() { Move(m_attempted - m_moved); }
 
     // Bytes moved so far, and whether the input's end has been met.
     std::int64_t Moved() const { return m_moved; }
@@ -33,7 +34,7 @@ public:
 private:
     static constexpr std::int64_t BlockBytes = 1 << 20;
 
-    void Move();
+    void Move(std::int64_t count);
 
     MediaInput& m_input;
     MediaOutput* const m_output;
