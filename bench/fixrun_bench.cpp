@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -88,9 +89,9 @@ double Seconds(const std::function<void()>& work) {
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-void Fail(const std::string& why) {
-    std::fprintf(stderr, "fixrun_bench: %s\n", why.c_str());
-    std::exit(1);
+// Ends the benchmark through main, so the temporary files are removed on the way.
+[[noreturn]] void Fail(const std::string& why) {
+    throw std::runtime_error(why);
 }
 
 void MakeInput(const QString& path, std::int64_t mib) {
@@ -134,7 +135,7 @@ void ExpectCopy(const QString& output, qint64 size, const char* what) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::int64_t mib = 1024;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size-mib") == 0 && i + 1 < argc) {
@@ -217,4 +218,13 @@ int main(int argc, char** argv) {
     std::printf("engine/cp=%.2f window/cp=%.2f peak_rss_mb=%ld\n", best[0] / best[1],
                 best[0] / best[2], peakMb);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "fixrun_bench: %s\n", error.what());
+        return 1;
+    }
 }

@@ -1,12 +1,12 @@
 #include "app/gui/Unit1.h"
 #include "app/gui/UnitSplash.h"
+#include "settings/OutputOptionsStore.h"
 #include "settings/gui/Unit2.h"
+#include "support/ProgramFixture.h"
 #include "ui/gui/UnitAbout.h"
 #include "ui/gui/UnitMore.h"
 #include "ui/gui/UnitOtherSkin.h"
 #include "ui/gui/UnitThank.h"
-#include "settings/OutputOptionsStore.h"
-#include "support/ProgramFixture.h"
 
 #include <QDir>
 #include <QImage>
@@ -23,11 +23,13 @@ protected:
     void MakeFaceIcons(std::initializer_list<int> numbers) {
         QDir(QString::fromStdString(Folder.Folder())).mkdir("SystemIco");
         QImage icon(32, 32, QImage::Format_ARGB32);
-        icon.fill(Qt::yellow);
         for (const int n : numbers) {
+            icon.fill(IconColor(n));
             ASSERT_TRUE(icon.save(QString::fromStdString(IconPath(n)), "ICO"));
         }
     }
+    // Every icon has a colour of its own.
+    static QColor IconColor(int n) { return QColor::fromHsv(n * 10, 255, 255).toRgb(); }
     std::string IconPath(int n) const {
         return Folder.Path("SystemIco/" + std::to_string(n) + ".ico");
     }
@@ -35,9 +37,13 @@ protected:
         std::ifstream in(Folder.Path("option.ini"), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    bool HasFaceIcon(QWidget* window) const {
+    bool HasFaceIcon(QWidget* window) const { return FaceIconColor(window).isValid(); }
+    QColor FaceIconColor(QWidget* window) const {
         const QLabel* picture = window->findChild<QLabel*>("FaceIco");
-        return picture && !picture->pixmap().isNull();
+        if (!picture || picture->pixmap().isNull()) {
+            return {};
+        }
+        return picture->pixmap().toImage().pixelColor(16, 16);
     }
 };
 
@@ -72,11 +78,16 @@ TEST_F(MainFormSequences, ShowLoadsTheOutputOptionsAndAFaceIconForEachWindow) {
     EXPECT_TRUE(Fake.errors.Reports.empty());
     EXPECT_EQ(Fake.random.Randomizes, 1);
     EXPECT_EQ(Fake.random.Ranges, (std::vector<int>{35, 35, 35, 35, 35}));
+    // Drawn in the order about box, more-software, thanks, main window, preferences.
     const TProgramWindows& windows = Program->Windows();
-    for (QWidget* window :
-         {static_cast<QWidget*>(windows.AboutForm), static_cast<QWidget*>(windows.MoreForm),
-          static_cast<QWidget*>(windows.ThankForm), static_cast<QWidget*>(windows.MainForm)}) {
-        EXPECT_TRUE(HasFaceIcon(window)) << window->objectName().toStdString();
+    const std::pair<QWidget*, int> drawn[] = {{windows.AboutForm, 3},
+                                              {windows.MoreForm, 7},
+                                              {windows.ThankForm, 9},
+                                              {windows.MainForm, 12},
+                                              {windows.Form2, 20}};
+    for (const auto& [window, n] : drawn) {
+        EXPECT_EQ(FaceIconColor(window).rgb(), IconColor(n).rgb())
+            << window->objectName().toStdString();
     }
     const TOutputOptions& options = MainForm().State().OutputOptions;
     EXPECT_FALSE(options.CreateNewOutputFile);
