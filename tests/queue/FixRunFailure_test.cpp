@@ -85,12 +85,20 @@ const FailureCase failureCases[] = {
          return MakeReadOnlyFolder(folder, faults);
      },
      "File access denied", true},
-    {"full disk",
+    {"file size limit reached",
      [](FixRunHarness& run, Faults& faults) {
          IgnoreFileSizeSignal();
          run.Queue(run.MakeFile("second", 3 * 1024 * 1024));
          WhenSecondStarts(run, [&faults] { faults.limit.emplace(RLIMIT_FSIZE, 64 * 1024); });
          return true;
+     },
+     "Disk full", true},
+    {"no space left on the device",
+     [](FixRunHarness& run, Faults&) {
+         run.Queue(run.MakeFile("second", 5000));
+         // The copy's name leads to a device that is always full.
+         return ::symlink("/dev/full", (run.Folder() + "[Fixed]second").c_str()) == 0 &&
+                Exists("/dev/full");
      },
      "Disk full", true},
     {"too many open files",
