@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -201,6 +202,32 @@ TEST_F(MainFormMenu, ResizingArrangesTheListTheFaceTheLabelAndThePanel) {
     MainForm().resize(528, 397);
     QApplication::processEvents();
     EXPECT_EQ(Find<QWidget>("Panel1")->pos(), QPoint(31, -8));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainFormTimers, AllThreeAreOffWithTheirIntervals) {
+    FakePlatform fake;
+    Platform services = fake.Services();
+    TMainForm form(services, "/nonexistent/");
+    const std::pair<const char*, int> timers[] = {
+        {"Timer2", 10}, {"SkinTimer", 100}, {"TimerSplash", 1000}};
+    for (const auto& [name, interval] : timers) {
+        const QTimer* timer = form.findChild<QTimer*>(name);
+        ASSERT_NE(timer, nullptr) << name;
+        EXPECT_EQ(timer->interval(), interval) << name;
+        EXPECT_FALSE(timer->isActive()) << name;
+    }
+    EXPECT_EQ(form.State().ProgramFolder, "/nonexistent/");
+    EXPECT_EQ(form.State().SkinName, "Default");
+    for (int i = 1; i <= 8; ++i) {
+        const QLabel* image = form.findChild<QLabel*>(QString("Image%1").arg(i));
+        ASSERT_NE(image, nullptr) << i;
+        EXPECT_TRUE(image->isHidden());
+        EXPECT_EQ(image->size(), QSize(105, 105));
+    }
 }
 
 } // namespace
