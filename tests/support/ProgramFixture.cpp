@@ -2,19 +2,46 @@
 
 #include "app/gui/Unit1.h"
 
+#include <QDir>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
 
-ProgramFixture::~ProgramFixture() = default;
+ProgramFixture::ProgramFixture() {
+    const QString folder = QString::fromStdString(Folder.Folder());
+    QDir(folder).mkdir("face");
+    static const char* const names[] = {"1a", "1b", "2a", "2b", "3a", "3b", "4a", "4b"};
+    QImage picture(105, 105, QImage::Format_RGB32);
+    for (int image = 0; image < 8; ++image) {
+        picture.fill(FaceColor(image));
+        const QString path = folder + "face/" + names[image] + ".jpg";
+        EXPECT_TRUE(picture.save(path, "JPG", 100)) << path.toStdString();
+    }
+}
+
+// The windows go first: they hold on to the platform.
+ProgramFixture::~ProgramFixture() {
+    Program.reset();
+}
+
+QColor ProgramFixture::FaceColor(int image) {
+    return QColor::fromHsv(image * 45, 255, 220).toRgb();
+}
 
 void ProgramFixture::Start() {
-    Program = std::make_unique<TProgram>(m_services, Folder.Folder());
+    m_services.emplace(Platform{Fake.shell, Fake.sound, Fake.registry, Fake.dialogs, Fake.errors,
+                                *JpegDecoder, Fake.random});
+    Program = std::make_unique<TProgram>(*m_services, Folder.Folder());
     MainForm().findChild<QTimer*>("TimerSplash")->setInterval(0);
 }
 
 void ProgramFixture::StartAndShow() {
     Start();
+    Show();
+}
+
+void ProgramFixture::Show() {
     MainForm().show();
     MainForm().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&MainForm()));

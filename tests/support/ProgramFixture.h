@@ -4,10 +4,12 @@
 #include "platform/doubles/FakePlatform.h"
 #include "support/ProgramFolderFixture.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TMainForm;
@@ -16,12 +18,18 @@ class TMainForm;
 // of the show sequence is cut to nothing, so showing the main window is quick.
 class ProgramFixture : public testing::Test {
 protected:
-    ProgramFixture() = default;
+    // The program folder starts with the eight face pictures, "face/1a.jpg" to "face/4b.jpg",
+    // each a plain fill of FaceColor(image) for its Image1 to Image8 (image 0 to 7).
+    ProgramFixture();
     ~ProgramFixture() override;
+
+    static QColor FaceColor(int image);
 
     // Makes the windows: the main window's create sequence runs.
     void Start();
-    // Start, then show the main window (its show sequence runs) and wait until it is active.
+    // Shows the main window (its show sequence runs) and waits until it is active.
+    void Show();
+    // Start, then Show.
     void StartAndShow();
     TMainForm& MainForm() const;
 
@@ -35,10 +43,12 @@ protected:
 
     FakePlatform Fake;
     ProgramFolderFixture Folder;
+    // The decoder the program is made with: the double unless a test picks another before Start.
+    Jpeg* JpegDecoder = &Fake.jpeg;
     std::unique_ptr<TProgram> Program;
 
 private:
     QWidget* MainFormWidget() const;
 
-    Platform m_services = Fake.Services();
+    std::optional<Platform> m_services;
 };

@@ -6,6 +6,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Random.h"
 #include "platform/Shell.h"
+#include "queue/gui/ActivityDisplay.h"
 #include "queue/gui/ActivityPanel.h"
 #include "settings/OutputOptionsStore.h"
 #include "settings/gui/Unit2.h"
@@ -65,6 +66,8 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     CreateControls();
     CreateMainMenu();
     CreateToolBar();
+    m_activity = std::make_unique<TActivityDisplay>(m_platform.jpeg, m_platform.random,
+                                                    m_state.ProgramFolder, *Panel1, Image);
     m_queue =
         std::make_unique<TQueueList>(*Lv, m_state.FileQueue, m_platform.dialogs, IcoList, this);
     m_fileProgress = std::make_unique<TProgressFeed>(*Panel1->ProgressBar1);
@@ -419,6 +422,22 @@ void TMainForm::ShowActivity(bool shown) {
     }
 }
 
+void TMainForm::ShowInitialFaces() {
+    m_activity->ShowInitialFaces();
+}
+
+void TMainForm::UpdateFacePanes() {
+    m_activity->UpdateFacePanes();
+}
+
+void TMainForm::Timer2Timer() {
+    m_activity->ShowRandomDigits();
+}
+
+void TMainForm::LoadFaceImages() {
+    m_activity->LoadFaceImages();
+}
+
 void TMainForm::SetFilenameLabel(const std::string& path) {
     Panel1->FilenameLabel->setText(QString::fromLocal8Bit(path));
     Panel1->FilenameLabel->adjustSize();
@@ -434,7 +453,6 @@ std::string TMainForm::LoadSkinName() {
 void TMainForm::ApplyEditionProfile() {}
 void TMainForm::ApplySkin() {}
 void TMainForm::WriteProgramMarker() {}
-void TMainForm::LoadFaceImages() {}
 void TMainForm::ShowSplash() {}
 void TMainForm::SkinAllForms() {}
 void TMainForm::FillAboutTexts() {}
@@ -444,9 +462,6 @@ void TMainForm::CreateMessageList() {}
 void TMainForm::ApplyProfile3() {}
 void TMainForm::SetUpLanguageMenu() {}
 void TMainForm::SaveSkinName() {}
-void TMainForm::ShowInitialFaces() {}
-void TMainForm::UpdateFacePanes() {}
-void TMainForm::Timer2Timer() {}
 void TMainForm::Preferences1Click() {}
 void TMainForm::MenuDefaultClick() {}
 void TMainForm::MenuLonghornClick() {}

@@ -20,6 +20,7 @@ class QLabel;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class TActivityDisplay;
 class TActivityPanel;
 
 // The main window: the file queue, the fix run and its activity panel, the menu and tool bar,
@@ -170,6 +171,7 @@ private:
     QAction* MenuContent = nullptr;
     QAction* ToolContent = nullptr;
 
+    std::unique_ptr<TActivityDisplay> m_activity;
     std::unique_ptr<TQueueList> m_queue;
     std::unique_ptr<TProgressFeed> m_fileProgress;
     std::unique_ptr<TProgressFeed> m_runProgress;

@@ -1,5 +1,7 @@
 #include "queue/gui/ActivityPanel.h"
 
+#include "queue/gui/FacePane.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -50,8 +52,8 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
     constexpr int faceLefts[] = {16, 120, 224, 328};
     for (const int pane : {1, 2, 3, 0}) {
         const std::string name = "ImageFace" + std::to_string(pane + 1);
-        ImageFace[pane] = Place<QLabel>(this, name.c_str(), faceLefts[pane], 163, 123, 102);
-        ImageFace[pane]->setScaledContents(true);
+        ImageFace[pane] = Place<TFacePane>(this, name.c_str(), faceLefts[pane], 163,
+                                           TFacePane::BitmapWidth, TFacePane::BitmapHeight);
     }
     Bevel2 = Place<QFrame>(this, "Bevel2", 16, 160, 436, 105);
     Bevel2->setFrameStyle(QFrame::Box | QFrame::Sunken);

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class TFacePane;
 
 // Panel1: the fix run's activity panel, hidden except during a run.
 class TActivityPanel final : public QFrame {
@@ -23,7 +24,7 @@ public:
     QProgressBar* ProgressBar2;
     QPushButton* StopButton;
     // The face panes, ImageFace1 to ImageFace4.
-    std::array<QLabel*, 4> ImageFace;
+    std::array<TFacePane*, 4> ImageFace;
     QFrame* Bevel2;
     QFrame* Bevel1;
     QLabel* FilenameLabel;
