@@ -438,6 +438,12 @@ void TMainForm::LoadFaceImages() {
     m_activity->LoadFaceImages();
 }
 
+void TMainForm::Preferences1Click() {
+    if (m_windows.Form2) {
+        m_windows.Form2->Execute(m_state.OutputOptions);
+    }
+}
+
 void TMainForm::SetFilenameLabel(const std::string& path) {
     Panel1->FilenameLabel->setText(QString::fromLocal8Bit(path));
     Panel1->FilenameLabel->adjustSize();
@@ -462,7 +468,6 @@ void TMainForm::CreateMessageList() {}
 void TMainForm::ApplyProfile3() {}
 void TMainForm::SetUpLanguageMenu() {}
 void TMainForm::SaveSkinName() {}
-void TMainForm::Preferences1Click() {}
 void TMainForm::MenuDefaultClick() {}
 void TMainForm::MenuLonghornClick() {}
 void TMainForm::MenuMacOSClick() {}
