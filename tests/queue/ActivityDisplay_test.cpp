@@ -219,6 +219,7 @@ TEST_F(ActivityDisplayTest, TheDigitLineShowsItsNameUntilTheFirstTickThenRandomD
     EXPECT_FALSE(Timer2->isActive());
     const QString last = Edit2->text();
     EXPECT_EQ(last, lines.back());
+    EXPECT_EQ(Edit2->cursorPosition(), 0);
     QuietDigits();
     Run([&] { beforeTick = Edit2->text(); });
     EXPECT_EQ(beforeTick, last);

@@ -65,6 +65,13 @@ TEST(FacePane, ADrawReplacesWhatWasShownAndAnEmptyPictureKeepsIt) {
     EXPECT_EQ(cyan.pixelColor(122, 101), QColor(Qt::cyan));
     pane.Draw(QPixmap());
     EXPECT_EQ(pane.Bitmap(), cyan);
+    // Back to the first picture, and to a changed copy of it.
+    QPixmap quarters = Quarters(20, 20);
+    pane.Draw(quarters);
+    EXPECT_EQ(pane.Bitmap().pixelColor(0, 0), QColor(Qt::red));
+    quarters.fill(Qt::magenta);
+    pane.Draw(quarters);
+    EXPECT_EQ(pane.Bitmap().pixelColor(0, 0), QColor(Qt::magenta));
 }
 
 TEST(FacePane, ShowsItsBitmap) {

@@ -29,6 +29,8 @@ void TActivityDisplay::LoadFaceImages() {
 
 void TActivityDisplay::ShowRandomDigits() {
     m_panel.Edit2->setText(QString::fromLatin1(RandomDigitLine(m_random)));
+    // From its first digit, as a fresh text field shows it: a wider font cuts off the end.
+    m_panel.Edit2->setCursorPosition(0);
 }
 
 void TActivityDisplay::DrawFace(int pane, TFacePanes::Picture picture) {

@@ -11,13 +11,26 @@ void TFacePane::Draw(const QPixmap& picture) {
     }
     if (m_bitmap.isNull()) {
         m_bitmap = QImage(BitmapWidth, BitmapHeight, QImage::Format_RGB32);
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
     QPainter painter(&m_bitmap);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRect(0, 0, BitmapWidth, BitmapHeight), picture);
+    painter.drawImage(0, 0, Stretched(picture));
     painter.end();
     update();
+}
+
+// A run flips a pane between the same two pictures thousands of times; smooth scaling each
+// time would cost more than the copy it decorates.
+const QImage& TFacePane::Stretched(const QPixmap& picture) {
+    auto found = m_stretched.find(picture.cacheKey());
+    if (found == m_stretched.end()) {
+        found = m_stretched.insert(picture.cacheKey(),
+                                   picture.toImage().scaled(BitmapWidth, BitmapHeight,
+                                                            Qt::IgnoreAspectRatio,
+                                                            Qt::SmoothTransformation));
+    }
+    return *found;
 }
 
 void TFacePane::paintEvent(QPaintEvent*) {

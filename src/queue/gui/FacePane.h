@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QWidget>
 
@@ -27,5 +28,9 @@ protected:
 private:
     Q_DISABLE_COPY_MOVE(TFacePane)
 
+    const QImage& Stretched(const QPixmap& picture);
+
     QImage m_bitmap;
+    // Each picture drawn so far, stretched to the bitmap's size.
+    QHash<qint64, QImage> m_stretched;
 };
