@@ -5,7 +5,7 @@
 VELMORA_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-multimedia-dev libjpeg62-turbo-dev libgtest-dev
-    xvfb xauth fonts-wqy-microhei xdg-utils
+    xvfb xauth fonts-wqy-microhei fonts-arphic-uming xdg-utils
 )
 VELMORA_BUILD_DIR="${VELMORA_BUILD_DIR:-build}"
 
