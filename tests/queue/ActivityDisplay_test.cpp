@@ -23,14 +23,6 @@ using Faces = std::array<int, 4>;
 
 class ActivityDisplayTest : public ProgramFixture {
 protected:
-    void Add(const std::vector<std::string>& paths) {
-        QStringList list;
-        for (const std::string& path : paths) {
-            list << QString::fromStdString(path);
-        }
-        Fake.dialogs.NextFiles.push_back(list);
-        Find<QAction>("AddFile1")->trigger();
-    }
     // Runs with F5's command; during runs inside the run's first message pump, which comes
     // before the first face update.
     void Run(const std::function<void()>& during = nullptr) {
@@ -136,7 +128,7 @@ TEST_F(ActivityDisplayTest, AMissingThirdFaceLeavesPanesThreeAndFourEmptyInEvery
     const std::size_t reports = Fake.errors.Reports.size();
     QuietDigits();
     const std::string input = MakeFile("clip.avi", 5000);
-    Add({input});
+    AddFiles({input});
 
     EXPECT_EQ(RunOnce({1, 0, 1, 1}), (Faces{1, 3, noPicture, noPicture}));
     EXPECT_EQ(Shown(), (Faces{0, 3, noPicture, noPicture}));
@@ -149,7 +141,7 @@ TEST_F(ActivityDisplayTest, EveryRunStartsFromTheSecondPicturesAndTheFirstOddNum
     StartAndShow();
     QuietDigits();
     const std::string input = MakeFile("song.mp3", 40 * 1024);
-    Add({input});
+    AddFiles({input});
 
     EXPECT_EQ(RunOnce({1, 1, 1, 1}), (Faces{1, 3, 5, 7}));
     EXPECT_EQ(Shown(), (Faces{0, 2, 4, 6}));
@@ -164,7 +156,7 @@ TEST_F(ActivityDisplayTest, EveryRunStartsFromTheSecondPicturesAndTheFirstOddNum
 TEST_F(ActivityDisplayTest, PanesOverlapInTheirStackingOrderUnderTheFrame) {
     StartAndShow();
     QuietDigits();
-    Add({MakeFile("movie.mpg", 1000)});
+    AddFiles({MakeFile("movie.mpg", 1000)});
     Fake.random.Script = {1, 0, 1, 0};
     Run();
     ASSERT_EQ(Shown(), (Faces{0, 3, 4, 7}));
@@ -194,7 +186,7 @@ TEST_F(ActivityDisplayTest, TheDigitLineShowsItsNameUntilTheFirstTickThenRandomD
     QTimer* Timer2 = Find<QTimer>("Timer2");
     EXPECT_EQ(Edit2->text(), "Edit2");
     QuietDigits();
-    Add({MakeFile("show.wmv", 2000)});
+    AddFiles({MakeFile("show.wmv", 2000)});
     QStringList lines;
     QObject::connect(Edit2, &QLineEdit::textChanged, [&](const QString& text) { lines << text; });
     QString beforeTick;
@@ -240,7 +232,7 @@ TEST_P(FaceUpdateCadence, OneUpdatePerHundredStepsOfEachFile) {
     for (const std::int64_t size : GetParam().sizes) {
         inputs.push_back(MakeFile("in" + std::to_string(inputs.size()) + ".dat", size));
     }
-    Add(inputs);
+    AddFiles(inputs);
     const int before = Fake.random.Randomizes;
     const std::size_t reports = Fake.errors.Reports.size();
     Run();

@@ -29,14 +29,6 @@ protected:
         Timer2 = Find<QTimer>("Timer2");
         m_reportsAtStart = Fake.errors.Reports.size();
     }
-    void Add(const std::vector<std::string>& paths) {
-        QStringList list;
-        for (const std::string& path : paths) {
-            list << QString::fromStdString(path);
-        }
-        Fake.dialogs.NextFiles.push_back(list);
-        Find<QAction>("AddFile1")->trigger();
-    }
     // Runs with F5's command; during serves the run's first message pump.
     void RunWith(std::function<void()> during = nullptr) {
         if (during) {
@@ -67,8 +59,8 @@ private:
 };
 
 TEST_F(FixRunWindow, ARunCopiesTicksShowsBothBarsAndEndsWithTheFolderAndTheSound) {
-    Add({MakeFile("10.avi", 10 * 1024), MakeFile("20.avi", 20 * 1024 + 5),
-         MakeFile("30.avi", 30 * 1024 + 1023)});
+    AddFiles({MakeFile("10.avi", 10 * 1024), MakeFile("20.avi", 20 * 1024 + 5),
+              MakeFile("30.avi", 30 * 1024 + 1023)});
     bool panelShown = false;
     bool timerOn = false;
     RunWith([&] {
@@ -109,7 +101,7 @@ TEST_F(FixRunWindow, EmptyQueueDoesNothing) {
 
 TEST_F(FixRunWindow, StopButtonEndsTheRunAfterTheCurrentStep) {
     const std::string input = MakeFile("big.mpg", 200 * 1024);
-    Add({input});
+    AddFiles({input});
     RunWith([this] { QTest::mouseClick(Find<QPushButton>("StopButton"), Qt::LeftButton); });
     EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]big.mpg")), ReadWhole(input).substr(0, 1025));
     EXPECT_EQ(Icon(0), TQueueList::QueuedIcon);
@@ -120,7 +112,7 @@ TEST_F(FixRunWindow, StopButtonEndsTheRunAfterTheCurrentStep) {
 TEST_F(FixRunWindow, DuringARunDeleteIsRefusedAndAddedRowsWait) {
     const std::string first = MakeFile("first.mp4", 50 * 1024);
     const std::string late = MakeFile("late.mp4", 1000);
-    Add({first});
+    AddFiles({first});
     bool deleteEnabled = true;
     RunWith([&] {
         Lv->selectAll();
@@ -128,7 +120,7 @@ TEST_F(FixRunWindow, DuringARunDeleteIsRefusedAndAddedRowsWait) {
         QTest::mouseClick(Find<QToolButton>("ToolButton2"), Qt::LeftButton);
         QTest::keyClick(&MainForm(), Qt::Key_F3);
         deleteEnabled = Find<QAction>("DeleteFile1")->isEnabled();
-        Add({late});
+        AddFiles({late});
     });
     EXPECT_FALSE(deleteEnabled);
     ASSERT_EQ(Lv->topLevelItemCount(), 2);
@@ -145,7 +137,7 @@ TEST_F(FixRunWindow, DuringARunDeleteIsRefusedAndAddedRowsWait) {
 }
 
 TEST_F(FixRunWindow, ASecondStartDuringARunIsIgnored) {
-    Add({MakeFile("a.rm", 50 * 1024)});
+    AddFiles({MakeFile("a.rm", 50 * 1024)});
     RunWith([this] {
         Find<QAction>("menuFix")->trigger();
         QTest::keyClick(&MainForm(), Qt::Key_F5);
@@ -159,7 +151,7 @@ TEST_F(FixRunWindow, ASecondStartDuringARunIsIgnored) {
 
 TEST_F(FixRunWindow, ClosingDuringARunStopsItThenRunsTheCloseSequence) {
     const std::string input = MakeFile("clip.flv", 80 * 1024);
-    Add({input, input});
+    AddFiles({input, input});
     RunWith([this] { MainForm().close(); });
     EXPECT_FALSE(MainForm().isVisible());
     EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]clip.flv")), ReadWhole(input).substr(0, 1025));
@@ -170,7 +162,7 @@ TEST_F(FixRunWindow, ClosingDuringARunStopsItThenRunsTheCloseSequence) {
 }
 
 TEST_F(FixRunWindow, AFailureIsReportedAfterTheRunIsIdleAgain) {
-    Add({MakeFile("here.avi", 4096), Folder.Path("gone.avi")});
+    AddFiles({MakeFile("here.avi", 4096), Folder.Path("gone.avi")});
     RunWith();
     ASSERT_EQ(NewReports(), std::vector<std::string>{"File not found"});
     ExpectIdle();

@@ -2,6 +2,7 @@
 
 #include "app/gui/Unit1.h"
 
+#include <QAction>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -53,6 +54,15 @@ TMainForm& ProgramFixture::MainForm() const {
 
 QWidget* ProgramFixture::MainFormWidget() const {
     return &MainForm();
+}
+
+void ProgramFixture::AddFiles(const std::vector<std::string>& paths) {
+    QStringList list;
+    for (const std::string& path : paths) {
+        list << QString::fromStdString(path);
+    }
+    Fake.dialogs.NextFiles.push_back(list);
+    Find<QAction>("AddFile1")->trigger();
 }
 
 std::string ProgramFixture::MakeFile(const std::string& name, std::int64_t size) const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TMainForm;
 
@@ -38,6 +39,8 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    // Queues the paths through the add command, as if chosen in the open dialog.
+    void AddFiles(const std::vector<std::string>& paths);
     // Writes a file of the given size into the program folder; returns its path.
     std::string MakeFile(const std::string& name, std::int64_t size) const;
 
