@@ -41,6 +41,10 @@ struct FailureCase {
     bool firstDone;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // Makes the failure when the second file starts, after the first one's copy.
 void WhenSecondStarts(FixRunHarness& run, std::function<void()> fault) {
     run.Display.OnLabel = [&run, fault](const std::string& path) {

@@ -94,6 +94,10 @@ struct ReadCase {
     const char* key;
     std::string expected; // kDefault when the default is returned
 };
+// Printed by name, so failure logs stay readable.
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class IniReadTest : public IniFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -149,6 +153,10 @@ struct LoadCase {
     std::string file;
     std::vector<std::string> lines;
 };
+// Printed by name, so failure logs stay readable.
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class IniLoadTest : public IniFileTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -192,6 +200,10 @@ struct IntegerCase {
     const char* text;
     std::optional<std::int32_t> expected; // nothing when the default is returned
 };
+// Printed by name, so failure logs stay readable.
+void PrintTo(const IntegerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class IniIntegerTest : public IniFileTest, public ::testing::WithParamInterface<IntegerCase> {};
 
@@ -297,6 +309,10 @@ struct WriteCase {
     const char* value;
     std::string after;
 };
+// Printed by name, so failure logs stay readable.
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class IniWriteTest : public IniFileTest, public ::testing::WithParamInterface<WriteCase> {};
 

@@ -9,6 +9,10 @@ struct MediaPageNames {
     bool HasFillColor;
 };
 
+void PrintTo(const MediaPageNames& page, std::ostream* out) {
+    *out << page.Prefix;
+}
+
 const MediaPageNames Pages[] = {{"Video", true}, {"Music", false}, {"Image", true}};
 
 // After one click: which handling button (1, 2) and action button (3, 4, 5) is checked, and
