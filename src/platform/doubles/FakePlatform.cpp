@@ -71,7 +71,9 @@ std::optional<QString> FakeDialogs::BrowseFolder(QWidget*, const QString& title,
     return TakeFront(NextFolders);
 }
 
-void FakeDialogs::ShowMessage(QWidget*, const QString& text) { Messages.push_back(text); }
+void FakeDialogs::ShowMessage(QWidget*, const QString& text) {
+    Messages.push_back(text);
+}
 
 QImage FakeJpeg::Decode(const std::string& path) {
     const auto failure = Failures.find(path);
