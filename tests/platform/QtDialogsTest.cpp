@@ -1,5 +1,6 @@
 #include "platform/gui/QtDialogs.h"
 
+#include "MessageBoxSeen.h"
 #include "ModalAnswer.h"
 #include "QStringPrinter.h"
 
@@ -153,23 +154,14 @@ TEST(QtDialogs, BrowseFolderOffersFoldersUnderItsTitle) {
 }
 
 TEST(QtDialogs, MessageShowsTheTextUnderTheApplicationTitle) {
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-    ModalAnswer answer([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        buttons = box->standardButtons();
-        box->button(QMessageBox::Ok)->click();
-    });
+    MessageBoxSeen seen;
+    ModalAnswer answer([&](QWidget* modal) { seen.RecordAndClickOk(modal); });
     QtDialogs dialogs;
     dialogs.ShowMessage(nullptr, "Cannot create temp directory /输出");
     EXPECT_TRUE(answer.Answered());
-    EXPECT_EQ(title, "Velmora");
-    EXPECT_EQ(text, "Cannot create temp directory /输出");
-    EXPECT_EQ(buttons, QMessageBox::Ok);
+    EXPECT_EQ(seen.Title, "Velmora");
+    EXPECT_EQ(seen.Text, "Cannot create temp directory /输出");
+    EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A Preferences dialog on a temporary program folder, with the platform answered by doubles.
 class PreferencesTest : public ::testing::Test {
@@ -52,6 +54,16 @@ protected:
         });
         guard.start(10000);
         Form.Execute(options);
+    }
+
+    // The four ways a user closes the dialog: OK, Cancel, Esc and the close box.
+    std::vector<std::pair<const char*, std::function<void()>>> WaysOfClosing() {
+        return {
+            {"OK", [this] { Click("Button2"); }},
+            {"Cancel", [this] { Click("Button3"); }},
+            {"Esc", [this] { QTest::keyClick(&Form, Qt::Key_Escape); }},
+            {"close box", [this] { Form.close(); }},
+        };
     }
 
     std::string OptionIni() const { return Folder.Path("option.ini"); }

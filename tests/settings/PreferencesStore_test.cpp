@@ -163,13 +163,7 @@ TEST_F(PreferencesStoreFailureTest, ShowingReportsTheFailureAndStillStartsOnTheF
 
 TEST_F(PreferencesStoreFailureTest, EveryWayOfClosingSavesOnceAndCloses) {
     Find<QLineEdit>("EditOutputDirectory")->setText(QString::fromStdString(Folder.Folder()));
-    const std::pair<const char*, std::function<void()>> ways[] = {
-        {"OK", [&] { Click("Button2"); }},
-        {"Cancel", [&] { Click("Button3"); }},
-        {"Esc", [&] { QTest::keyClick(&Form, Qt::Key_Escape); }},
-        {"close box", [&] { Form.close(); }},
-    };
-    for (const auto& [name, close] : ways) {
+    for (const auto& [name, close] : WaysOfClosing()) {
         SCOPED_TRACE(name);
         Fake.errors.Reports.clear();
         Form.show();
@@ -183,13 +177,7 @@ TEST_F(PreferencesStoreFailureTest, EveryWayOfClosingSavesOnceAndCloses) {
 
 TEST_F(PreferencesStoreTest, EveryWayOfClosingSavesTheMediaPages) {
     Find<QLineEdit>("EditOutputDirectory")->setText(QString::fromStdString(Folder.Folder()));
-    const std::pair<const char*, std::function<void()>> ways[] = {
-        {"OK", [&] { Click("Button2"); }},
-        {"Cancel", [&] { Click("Button3"); }},
-        {"Esc", [&] { QTest::keyClick(&Form, Qt::Key_Escape); }},
-        {"close box", [&] { Form.close(); }},
-    };
-    for (const auto& [name, close] : ways) {
+    for (const auto& [name, close] : WaysOfClosing()) {
         SCOPED_TRACE(name);
         std::remove(OptionIni().c_str());
         Form.show();
