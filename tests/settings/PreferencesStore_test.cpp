@@ -129,6 +129,20 @@ TEST_F(PreferencesStoreTest, UnknownActionKeepsTheButtonsOfThePreviousShowing) {
     EXPECT_NE(GetOptionIni().find("video2=1\r\n"), std::string::npos);
 }
 
+TEST_F(PreferencesStoreTest, UnknownActionUnderGeneralKeepsRepairOptionsUsable) {
+    // Repair was left checked under automatic handling; general then reaches its options.
+    PutOptionIni("[option]\r\nvideo1=0\r\nvideo2=0\r\n");
+    Form.show();
+    Form.reject();
+    PutOptionIni("[option]\r\nvideo1=1\r\nvideo2=5\r\n");
+    Form.show();
+    EXPECT_TRUE(Checked("Video2"));
+    EXPECT_TRUE(Checked("Video3"));
+    for (const QString name : {"VideoMode", "VideoColor", "VideoButton"}) {
+        EXPECT_TRUE(Enabled(name)) << name.toStdString();
+    }
+}
+
 TEST_F(PreferencesStoreTest, EveryShowingLoadsAgainAndStartsOnTheFirstPage) {
     auto* tabs = Find<QTabWidget>("PageControl1");
     Form.show();

@@ -106,8 +106,14 @@ void TMediaPage::OtherActionClick() {
 }
 
 void TMediaPage::Load(const TMediaPageValues& values) {
-    (values.Automatic ? m_automatic : m_general)->setChecked(true);
-    SetActionsEnabled(!values.Automatic);
+    // Checked as a user's click would, so the enabling follows what is checked underneath.
+    if (values.Automatic) {
+        m_automatic->setChecked(true);
+        AutomaticClick();
+    } else {
+        m_general->setChecked(true);
+        GeneralClick();
+    }
     if (values.Action) {
         switch (*values.Action) {
         case TMediaAction::Repair:
