@@ -116,4 +116,15 @@ TEST_F(PreferencesCommand, EveryEntryLeavesTheOptionsAloneOnCancel) {
     }
 }
 
+TEST_F(PreferencesCommand, DialogIsCentredOnTheMainWindow) {
+    MainForm().move(MainForm().pos() + QPoint(-150, -100));
+    QPoint dialogCentre;
+    EXPECT_TRUE(OpenAndAnswer(Entries().front(), [&] {
+        dialogCentre = Form2->frameGeometry().center();
+        QTest::mouseClick(InForm2<QAbstractButton>("Button3"), Qt::LeftButton);
+    }));
+    const QPoint offset = dialogCentre - MainForm().frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+}
+
 } // namespace

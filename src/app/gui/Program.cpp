@@ -18,7 +18,9 @@ TProgram::TProgram(Platform& platform, const std::string& programFolder) {
     m_mainForm = std::make_unique<TMainForm>(platform, programFolder);
     m_aboutForm = std::make_unique<TAboutForm>(platform, programFolder);
     m_moreForm = std::make_unique<TMoreForm>(platform, programFolder);
-    m_form2 = std::make_unique<TForm2>(platform, programFolder);
+    // Centred on the main window and kept above it. Destroyed before it (declared later), so the
+    // main window never deletes it as a child.
+    m_form2 = std::make_unique<TForm2>(platform, programFolder, m_mainForm.get());
     m_thankForm = std::make_unique<TThankForm>(platform, programFolder);
     m_formSplash = std::make_unique<TFormSplash>(platform, programFolder);
     m_formOtherSkin = std::make_unique<TFormOtherSkin>(platform, programFolder);
