@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,14 +40,15 @@ TEST(QtDialogs, FilterPairsBecomeNameFilters) {
     }
 }
 
-TEST(QtDialogs, StartFolderOnlyWhenItExists) {
+TEST(QtDialogs, StartFolderIsTheGivenOneWhenItExistsElseTheDesktop) {
     QTemporaryDir dir;
     QFile file(dir.filePath("file.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     EXPECT_EQ(QtDialogs::StartFolder(dir.path()), dir.path());
-    EXPECT_EQ(QtDialogs::StartFolder(dir.filePath("missing")), QString());
-    EXPECT_EQ(QtDialogs::StartFolder(dir.filePath("file.txt")), QString());
-    EXPECT_EQ(QtDialogs::StartFolder(""), QString());
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    EXPECT_EQ(QtDialogs::StartFolder(dir.filePath("missing")), desktop);
+    EXPECT_EQ(QtDialogs::StartFolder(dir.filePath("file.txt")), desktop);
+    EXPECT_EQ(QtDialogs::StartFolder(""), desktop);
 }
 
 TEST(QtDialogs, OpenFilesShowsTheLabelsAsGivenAndReturnsTheChoice) {

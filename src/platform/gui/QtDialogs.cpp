@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 std::optional<QStringList> QtDialogs::OpenFiles(QWidget* parent, const QString& filter) {
     const QStringList filters = NameFilters(filter);
@@ -56,6 +57,9 @@ QStringList QtDialogs::NameFilters(const QString& filter) {
     return filters;
 }
 
+// The browser starts at the desktop unless the given folder exists.
 QString QtDialogs::StartFolder(const QString& initialFolder) {
-    return QFileInfo(initialFolder).isDir() ? initialFolder : QString();
+    return QFileInfo(initialFolder).isDir()
+               ? initialFolder
+               : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
