@@ -202,6 +202,10 @@ TEST_F(MainFormMenu, ResizingArrangesTheListTheFaceTheLabelAndThePanel) {
     MainForm().resize(528, 397);
     QApplication::processEvents();
     EXPECT_EQ(Find<QWidget>("Panel1")->pos(), QPoint(31, -8));
+    // Lifted that far, the panel lies over the tool bar, not under it.
+    const QObjectList& stacking = MainForm().centralWidget()->children();
+    EXPECT_GT(stacking.indexOf(Find<QWidget>("Panel1")),
+              stacking.indexOf(Find<QWidget>("ToolBar1")));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -66,6 +67,8 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     CreateControls();
     CreateMainMenu();
     CreateToolBar();
+    // Centred on the window, the panel may reach up over the tool bar; it must stay on top.
+    Panel1->raise();
     m_activity = std::make_unique<TActivityDisplay>(m_platform.jpeg, m_platform.random,
                                                     m_state.ProgramFolder, *Panel1, Image);
     m_queue =
@@ -339,7 +342,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             RunCommand(&TMainForm::Label2MouseLeave);
             break;
         case QEvent::MouseButtonRelease:
-            RunCommand(&TMainForm::Label2Click);
+            // A click is the left button let go over the label, not a drag that ends there.
+            if (const auto* mouse = static_cast<QMouseEvent*>(event);
+                mouse->button() == Qt::LeftButton &&
+                Label2->rect().contains(mouse->position().toPoint())) {
+                RunCommand(&TMainForm::Label2Click);
+            }
             break;
         default:
             break;
