@@ -7,7 +7,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
-    QApplication::setApplicationDisplayName("Velmora");
     IgnoreFileSizeSignal();
     RealPlatform platform;
     TProgram program(platform.Services(),
