@@ -209,6 +209,22 @@ TEST(FixRunLargeFiles, SizesAndStepsBeyondTwoGiB) {
         SameBytes(ReadWhole(run.Folder() + "[Fixed]big.vob"), std::string(11 * 1025, '\0')));
 }
 
+TEST(FixRunLargeFiles, ReadsAFileBeyondTwoGiBToItsEnd) {
+    FixRunHarness run;
+    run.Options.CreateNewOutputFile = false;
+    const std::int64_t length = (std::int64_t(2) << 30) + 5000;
+    const std::string input = run.Folder() + "long.mkv";
+    ASSERT_TRUE(MakeSparse(input, length));
+    run.Queue(input);
+    EXPECT_EQ(run.Run(), "");
+    const std::int64_t sizeKiB = length / 1024;
+    EXPECT_EQ(run.Display.FilePosition, sizeKiB);
+    EXPECT_EQ(run.Display.RunPosition, sizeKiB);
+    EXPECT_EQ(run.Display.Pumps, (sizeKiB + 1 + 9) / 10);
+    EXPECT_TRUE(run.Rows.Rows[0].Done);
+    EXPECT_FALSE(Exists(run.Folder() + "[Fixed]long.mkv"));
+}
+
 TEST(FixRunLargeFiles, RunTotalsBeyondTheIntRangeOfKiB) {
     FixRunHarness run;
     const std::int64_t length = std::int64_t(3) << 40; // 3 TiB, 3 x 2^30 KiB
