@@ -1,8 +1,9 @@
 #include "app/gui/Unit1.h"
 
 #include "app/MainFormLayout.h"
+#include "app/gui/FaceIco.h"
+#include "app/gui/SimSunFont.h"
 #include "app/gui/UnitSplash.h"
-#include "platform/AppError.h"
 #include "platform/ErrorReport.h"
 #include "platform/Random.h"
 #include "platform/Shell.h"
@@ -17,8 +18,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -30,26 +29,11 @@
 
 namespace {
 
-QFont SimSun(int pixels) {
-    QFont font("宋体");
-    font.setPixelSize(pixels);
-    return font;
-}
-
 QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
     auto* timer = new QTimer(owner);
     timer->setObjectName(name);
     timer->setInterval(interval);
     return timer;
-}
-
-void LoadFaceIcon(QLabel& picture, const std::string& path) {
-    const QString file = QString::fromLocal8Bit(path);
-    QImageReader reader(file);
-    if (!reader.canRead()) {
-        throw CannotOpenFileError(path, reader.errorString().toLocal8Bit().toStdString());
-    }
-    picture.setPixmap(QIcon(file).pixmap(32, 32));
 }
 
 } // namespace
@@ -60,7 +44,7 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     m_state.ProgramFolder = std::move(programFolder);
     setObjectName("MainForm");
     setWindowTitle("菜单");
-    setFont(SimSun(12));
+    setFont(SimSunFont(12));
     resize(572, 472);
     setMinimumSize(528, 397);
 
@@ -108,15 +92,12 @@ void TMainForm::CreateControls() {
     Lv->header()->setStretchLastSection(false);
     Lv->setIconSize(QSize(16, 16));
 
-    FaceIco = new QLabel(client);
-    FaceIco->setObjectName("FaceIco");
-    FaceIco->setGeometry(8, 304, 33, 33);
-    FaceIco->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FaceIco = CreateFaceIco(client, 8, 304);
 
     Label2 = new QLabel(client);
     Label2->setObjectName("Label2");
     Label2->setGeometry(56, 312, 48, 20);
-    Label2->setFont(SimSun(17));
+    Label2->setFont(SimSunFont(17));
     Label2->setMouseTracking(true);
     Label2->installEventFilter(this);
 

@@ -1,5 +1,6 @@
 #include "queue/gui/ActivityPanel.h"
 
+#include "app/gui/SimSunFont.h"
 #include "queue/gui/FacePane.h"
 
 #include <QLabel>
@@ -18,12 +19,6 @@ Widget* Place(QWidget* parent, const char* name, int left, int top, int width, i
     return widget;
 }
 
-QFont SimSun(int pixels) {
-    QFont font("宋体");
-    font.setPixelSize(pixels);
-    return font;
-}
-
 } // namespace
 
 TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent) : QFrame(parent) {
@@ -38,7 +33,7 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
 
     TopStatus2 = Place<QLabel>(this, "TopStatus2", 166, 18, 218, 29);
     TopStatus2->setText("检查修复");
-    TopStatus2->setFont(SimSun(26));
+    TopStatus2->setFont(SimSunFont(26));
     QPalette black = TopStatus2->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     TopStatus2->setPalette(black);
@@ -66,7 +61,7 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
 
     Edit2 = Place<QLineEdit>(this, "Edit2", 16, 312, 225, 24);
     Edit2->setText("Edit2");
-    Edit2->setFont(SimSun(14));
+    Edit2->setFont(SimSunFont(14));
     QPalette digits = Edit2->palette();
     digits.setColor(QPalette::Base, Qt::black);
     digits.setColor(QPalette::Text, QColor(0x00, 0xFF, 0x00));

@@ -1,5 +1,8 @@
 #include "settings/gui/Unit2.h"
 
+#include "app/gui/FaceIco.h"
+#include "app/gui/SimSunFont.h"
+
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "settings/IniFiles32.h"
@@ -21,9 +24,7 @@ TForm2::TForm2(Platform& platform, std::string programFolder, QWidget* parent)
     setWindowTitle("偏爱");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    QFont font("宋体");
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(SimSunFont(12));
     setFixedSize(394, 308);
 
     PageControl1 = new QTabWidget(this);
@@ -44,9 +45,7 @@ TForm2::TForm2(Platform& platform, std::string programFolder, QWidget* parent)
     PageControl1->addTab(TabSheet4, "图片");
     PageControl1->addTab(TabSheet2, "输出");
 
-    FaceIco = new QLabel(this);
-    FaceIco->setObjectName("FaceIco");
-    FaceIco->setGeometry(8, 268, 33, 33);
+    FaceIco = CreateFaceIco(this, 8, 268);
     Button2 = new QPushButton("确定", this);
     Button2->setObjectName("Button2");
     Button2->setGeometry(226, 272, 75, 25);

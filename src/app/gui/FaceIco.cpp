@@ -1,0 +1,24 @@
+#include "app/gui/FaceIco.h"
+
+#include "platform/AppError.h"
+
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+
+QLabel* CreateFaceIco(QWidget* parent, int left, int top) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName("FaceIco");
+    picture->setGeometry(left, top, 33, 33);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return picture;
+}
+
+void LoadFaceIcon(QLabel& picture, const std::string& path) {
+    const QString file = QString::fromLocal8Bit(path);
+    QImageReader reader(file);
+    if (!reader.canRead()) {
+        throw CannotOpenFileError(path, reader.errorString().toLocal8Bit().toStdString());
+    }
+    picture.setPixmap(QIcon(file).pixmap(32, 32));
+}

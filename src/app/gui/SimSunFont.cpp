@@ -1,0 +1,7 @@
+#include "app/gui/SimSunFont.h"
+
+QFont SimSunFont(int pixels) {
+    QFont font("宋体");
+    font.setPixelSize(pixels);
+    return font;
+}
