@@ -1,10 +1,9 @@
 #include "settings/MediaPreferences.h"
 
 #include "settings/IniFiles32.h"
+#include "settings/OptionFile.h"
 
 namespace {
-
-const std::string Section = "option";
 
 std::string Key(const TMediaPageKeys& keys, char number) {
     return keys.Prefix + std::string(1, number);
@@ -37,21 +36,21 @@ std::int32_t StoredAction(std::optional<TMediaAction> action) {
 
 TMediaPageValues ReadMediaPage(const TIniFile32& ini, const TMediaPageKeys& keys) {
     TMediaPageValues values;
-    values.Automatic = ini.ReadInteger(Section, Key(keys, '1'), 0) == 0;
-    values.Action = ActionFromStored(ini.ReadInteger(Section, Key(keys, '2'), 0));
-    const std::int32_t mode = ini.ReadInteger(Section, Key(keys, '3'), 0);
+    values.Automatic = ini.ReadInteger(OptionSection, Key(keys, '1'), 0) == 0;
+    values.Action = ActionFromStored(ini.ReadInteger(OptionSection, Key(keys, '2'), 0));
+    const std::int32_t mode = ini.ReadInteger(OptionSection, Key(keys, '3'), 0);
     values.ModeIndex = mode >= 0 && mode < keys.ModeCount ? mode : -1;
     if (keys.HasFillColor) {
-        values.FillColor = ini.ReadInteger(Section, Key(keys, '4'), 0);
+        values.FillColor = ini.ReadInteger(OptionSection, Key(keys, '4'), 0);
     }
     return values;
 }
 
 void WriteMediaPage(TIniFile32& ini, const TMediaPageKeys& keys, const TMediaPageValues& values) {
-    ini.WriteInteger(Section, Key(keys, '1'), values.Automatic ? 0 : 1);
-    ini.WriteInteger(Section, Key(keys, '2'), StoredAction(values.Action));
-    ini.WriteInteger(Section, Key(keys, '3'), values.ModeIndex);
+    ini.WriteInteger(OptionSection, Key(keys, '1'), values.Automatic ? 0 : 1);
+    ini.WriteInteger(OptionSection, Key(keys, '2'), StoredAction(values.Action));
+    ini.WriteInteger(OptionSection, Key(keys, '3'), values.ModeIndex);
     if (keys.HasFillColor) {
-        ini.WriteInteger(Section, Key(keys, '4'), values.FillColor);
+        ini.WriteInteger(OptionSection, Key(keys, '4'), values.FillColor);
     }
 }

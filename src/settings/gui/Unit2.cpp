@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "settings/IniFiles32.h"
+#include "settings/OptionFile.h"
 #include "settings/ValidateOutputDirectory.h"
 #include "settings/gui/ColorSwatch.h"
 #include "settings/gui/MediaPage.h"
@@ -96,14 +97,14 @@ void TForm2::HidePicturePage() {
 }
 
 void TForm2::LoadMediaPreferences() {
-    const TIniFile32 ini(ProgramFolder + "option.ini");
+    const TIniFile32 ini(OptionFilePath(ProgramFolder));
     for (TMediaPage* page : {TabSheet1, TabSheet3, TabSheet4}) {
         page->Load(ReadMediaPage(ini, page->Keys()));
     }
 }
 
 void TForm2::SaveMediaPreferences() {
-    TIniFile32 ini(ProgramFolder + "option.ini");
+    TIniFile32 ini(OptionFilePath(ProgramFolder));
     for (TMediaPage* page : {TabSheet1, TabSheet3, TabSheet4}) {
         WriteMediaPage(ini, page->Keys(), page->Values());
     }
