@@ -6,6 +6,7 @@ VELMORA_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-multimedia-dev libjpeg62-turbo-dev libgtest-dev
     xvfb xauth fonts-wqy-microhei fonts-arphic-uming xdg-utils
+    libavformat-dev libavcodec-dev libavutil-dev
 )
 VELMORA_BUILD_DIR="${VELMORA_BUILD_DIR:-build}"
 

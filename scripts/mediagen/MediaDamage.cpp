@@ -1,0 +1,51 @@
+#include "MediaDamage.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+std::vector<char> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::vector<char>& bytes, std::size_t count) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(count));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+} // namespace
+
+void OverwriteMiddle(const std::string& from, const std::string& to, std::int64_t count) {
+    std::vector<char> bytes = ReadAll(from);
+    std::mt19937 random(12345);
+    const std::size_t start = bytes.size() / 2;
+    for (std::size_t i = start; i < bytes.size() && i < start + static_cast<std::size_t>(count);
+         ++i) {
+        bytes[i] = static_cast<char>(random());
+    }
+    WriteAll(to, bytes, bytes.size());
+}
+
+void TruncateFile(const std::string& from, const std::string& to, double fraction) {
+    const std::vector<char> bytes = ReadAll(from);
+    WriteAll(to, bytes, static_cast<std::size_t>(static_cast<double>(bytes.size()) * fraction));
+}
+
+void ZeroHead(const std::string& from, const std::string& to, std::int64_t count) {
+    std::vector<char> bytes = ReadAll(from);
+    for (std::size_t i = 0; i < bytes.size() && i < static_cast<std::size_t>(count); ++i) {
+        bytes[i] = 0;
+    }
+    WriteAll(to, bytes, bytes.size());
+}

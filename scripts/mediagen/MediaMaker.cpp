@@ -1,0 +1,287 @@
+#include "MediaMaker.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+namespace {
+
+void Check(int result, const char* what) {
+    if (result < 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(result, text, sizeof text);
+        throw std::runtime_error(std::string(what) + ": " + text);
+    }
+}
+
+struct CodecDeleter {
+    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct OutputDeleter {
+    void operator()(AVFormatContext* format) const {
+        if (format->pb != nullptr) {
+            avio_closep(&format->pb);
+        }
+        avformat_free_context(format);
+    }
+};
+
+// One encoded stream of the file being written.
+struct Track {
+    std::unique_ptr<AVCodecContext, CodecDeleter> Codec;
+    AVStream* Stream = nullptr;
+    std::unique_ptr<AVFrame, FrameDeleter> Frame{av_frame_alloc()};
+    std::int64_t Next = 0; // pts of the next frame, in the codec's time base
+    std::int64_t End = 0;  // pts after the last frame
+};
+
+class Writer final {
+public:
+    Writer(const std::string& path, const char* format) {
+        AVFormatContext* output = nullptr;
+        Check(avformat_alloc_output_context2(&output, nullptr, format, path.c_str()), "muxer");
+        m_output.reset(output);
+        Check(avio_open(&m_output->pb, path.c_str(), AVIO_FLAG_WRITE), "open");
+    }
+
+    Track& AddVideo(const char* encoder, int width, int height, long bitrate, double seconds) {
+        Track& track = Add(encoder);
+        AVCodecContext& codec = *track.Codec;
+        codec.width = width;
+        codec.height = height;
+        codec.time_base = {1, 25};
+        codec.framerate = {25, 1};
+        codec.pix_fmt = AV_PIX_FMT_YUV420P;
+        codec.gop_size = 25;
+        codec.bit_rate = bitrate;
+        codec.thread_count = 0;
+        if (std::string(encoder) == "libx264") {
+            av_opt_set(codec.priv_data, "preset", "veryfast", 0);
+        }
+        track.End = static_cast<std::int64_t>(seconds * 25);
+        Open(track);
+        AVFrame& frame = *track.Frame;
+        frame.format = codec.pix_fmt;
+        frame.width = width;
+        frame.height = height;
+        Check(av_frame_get_buffer(&frame, 0), "video frame");
+        return track;
+    }
+
+    Track& AddAudio(const char* encoder, AVSampleFormat sampleFormat, double seconds) {
+        Track& track = Add(encoder);
+        AVCodecContext& codec = *track.Codec;
+        codec.sample_fmt = sampleFormat;
+        codec.sample_rate = 44100;
+        codec.bit_rate = 128'000;
+        av_channel_layout_default(&codec.ch_layout, 2);
+        codec.time_base = {1, 44100};
+        track.End = static_cast<std::int64_t>(seconds * 44100);
+        Open(track);
+        AVFrame& frame = *track.Frame;
+        frame.format = sampleFormat;
+        frame.sample_rate = 44100;
+        frame.nb_samples = codec.frame_size > 0 ? codec.frame_size : 1152;
+        av_channel_layout_copy(&frame.ch_layout, &codec.ch_layout);
+        Check(av_frame_get_buffer(&frame, 0), "audio frame");
+        return track;
+    }
+
+    // Encodes every track to its end, interleaved by time, and closes the file.
+    void Write() {
+        Check(avformat_write_header(m_output.get(), nullptr), "header");
+        for (;;) {
+            Track* next = nullptr;
+            for (Track& track : m_tracks) {
+                if (track.Next < track.End &&
+                    (next == nullptr || av_compare_ts(track.Next, track.Codec->time_base,
+                                                      next->Next, next->Codec->time_base) < 0)) {
+                    next = &track;
+                }
+            }
+            if (next == nullptr) {
+                break;
+            }
+            Fill(*next);
+            Encode(*next, next->Frame.get());
+        }
+        for (Track& track : m_tracks) {
+            Encode(track, nullptr);
+        }
+        Check(av_write_trailer(m_output.get()), "trailer");
+    }
+
+private:
+    Track& Add(const char* encoder) {
+        const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+        if (codec == nullptr) {
+            throw std::runtime_error(std::string("no encoder ") + encoder);
+        }
+        Track& track = m_tracks.emplace_back();
+        track.Codec.reset(avcodec_alloc_context3(codec));
+        track.Stream = avformat_new_stream(m_output.get(), nullptr);
+        return track;
+    }
+
+    void Open(Track& track) {
+        if (m_output->oformat->flags & AVFMT_GLOBALHEADER) {
+            track.Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        }
+        Check(avcodec_open2(track.Codec.get(), track.Codec->codec, nullptr), "encoder");
+        Check(avcodec_parameters_from_context(track.Stream->codecpar, track.Codec.get()),
+              "parameters");
+        track.Stream->time_base = track.Codec->time_base;
+    }
+
+    // A moving gradient with a little noise, or a gliding tone.
+    static void Fill(Track& track) {
+        AVFrame& frame = *track.Frame;
+        Check(av_frame_make_writable(&frame), "writable");
+        frame.pts = track.Next;
+        if (track.Codec->codec_type == AVMEDIA_TYPE_VIDEO) {
+            const int t = static_cast<int>(track.Next);
+            std::uint32_t noise = 2463534242u + static_cast<std::uint32_t>(t);
+            for (int y = 0; y < frame.height; ++y) {
+                std::uint8_t* row = frame.data[0] + y * frame.linesize[0];
+                for (int x = 0; x < frame.width; ++x) {
+                    noise ^= noise << 13;
+                    noise ^= noise >> 17;
+                    noise ^= noise << 5;
+                    row[x] = static_cast<std::uint8_t>(x + y + t * 3 + (noise & 15));
+                }
+            }
+            for (int plane = 1; plane < 3; ++plane) {
+                for (int y = 0; y < frame.height / 2; ++y) {
+                    std::uint8_t* row = frame.data[plane] + y * frame.linesize[plane];
+                    for (int x = 0; x < frame.width / 2; ++x) {
+                        row[x] = static_cast<std::uint8_t>(128 + plane * y - t);
+                    }
+                }
+            }
+            track.Next += 1;
+            return;
+        }
+        const int channels = frame.ch_layout.nb_channels;
+        for (int i = 0; i < frame.nb_samples; ++i) {
+            const double time = static_cast<double>(track.Next + i) / 44100.0;
+            const double value = 0.3 * std::sin(2 * M_PI * (440 + 100 * time) * time);
+            for (int c = 0; c < channels; ++c) {
+                switch (frame.format) {
+                case AV_SAMPLE_FMT_FLTP:
+                    reinterpret_cast<float*>(frame.data[c])[i] = static_cast<float>(value);
+                    break;
+                case AV_SAMPLE_FMT_S16P:
+                    reinterpret_cast<std::int16_t*>(frame.data[c])[i] =
+                        static_cast<std::int16_t>(value * 32767);
+                    break;
+                default: // packed 16-bit
+                    reinterpret_cast<std::int16_t*>(frame.data[0])[i * channels + c] =
+                        static_cast<std::int16_t>(value * 32767);
+                    break;
+                }
+            }
+        }
+        track.Next += frame.nb_samples;
+    }
+
+    void Encode(Track& track, AVFrame* frame) {
+        Check(avcodec_send_frame(track.Codec.get(), frame), "encode");
+        const std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+        for (;;) {
+            const int result = avcodec_receive_packet(track.Codec.get(), packet.get());
+            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
+                return;
+            }
+            Check(result, "encode");
+            av_packet_rescale_ts(packet.get(), track.Codec->time_base, track.Stream->time_base);
+            packet->stream_index = track.Stream->index;
+            Check(av_interleaved_write_frame(m_output.get(), packet.get()), "write");
+        }
+    }
+
+    std::unique_ptr<AVFormatContext, OutputDeleter> m_output;
+    std::vector<Track> m_tracks;
+};
+
+void MakeJpeg(const std::string& path, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x ^ y) & 255));
+        }
+    }
+    if (!image.save(QString::fromStdString(path), "JPG", 90)) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+} // namespace
+
+std::string MediaExtension(MediaKind kind) {
+    switch (kind) {
+    case MediaKind::Mp4H264Aac:
+        return "mp4";
+    case MediaKind::Mp3:
+        return "mp3";
+    case MediaKind::Wav:
+        return "wav";
+    case MediaKind::AviMpeg4:
+        return "avi";
+    case MediaKind::Jpeg:
+        return "jpg";
+    }
+    return "";
+}
+
+void MakeMedia(const std::string& path, MediaKind kind, double seconds, int width, int height,
+               long bitrate) {
+    // The encoders' statistics are of no interest here.
+    av_log_set_level(AV_LOG_ERROR);
+    switch (kind) {
+    case MediaKind::Jpeg:
+        MakeJpeg(path, width, height);
+        return;
+    case MediaKind::Mp4H264Aac: {
+        Writer writer(path, "mp4");
+        writer.AddVideo("libx264", width, height, bitrate, seconds);
+        writer.AddAudio("aac", AV_SAMPLE_FMT_FLTP, seconds);
+        writer.Write();
+        return;
+    }
+    case MediaKind::Mp3: {
+        Writer writer(path, "mp3");
+        writer.AddAudio("libmp3lame", AV_SAMPLE_FMT_S16P, seconds);
+        writer.Write();
+        return;
+    }
+    case MediaKind::Wav: {
+        Writer writer(path, "wav");
+        writer.AddAudio("pcm_s16le", AV_SAMPLE_FMT_S16, seconds);
+        writer.Write();
+        return;
+    }
+    case MediaKind::AviMpeg4: {
+        Writer writer(path, "avi");
+        writer.AddVideo("mpeg4", width, height, bitrate, seconds);
+        writer.AddAudio("libmp3lame", AV_SAMPLE_FMT_S16P, seconds);
+        writer.Write();
+        return;
+    }
+    }
+}

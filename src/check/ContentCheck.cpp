@@ -1,0 +1,152 @@
+#include "check/ContentCheck.h"
+
+#include "check/DeclaredSize.h"
+#include "check/FileBytes.h"
+#include "check/PictureCheck.h"
+#include "queue/MediaFilter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The name endings of the add dialog's patterns ("*.mp3" gives "mp3"), and MOV, whose boxes
+// the check reads as it reads MP4's.
+std::set<std::string> CheckedExtensions() {
+    std::set<std::string> endings{"mov"};
+    const std::string_view filter = DefaultMediaFilter;
+    std::size_t fieldStart = 0;
+    for (int field = 0; fieldStart <= filter.size(); ++field) {
+        const std::size_t bar = std::min(filter.find('|', fieldStart), filter.size());
+        if (field % 2 == 1) {
+            std::string_view patterns = filter.substr(fieldStart, bar - fieldStart);
+            while (!patterns.empty()) {
+                const std::size_t semicolon = std::min(patterns.find(';'), patterns.size());
+                std::string_view pattern = patterns.substr(0, semicolon);
+                pattern.remove_prefix(std::min(pattern.find_first_not_of("*."), pattern.size()));
+                endings.insert(Lower(std::string(pattern)));
+                patterns.remove_prefix(std::min(semicolon + 1, patterns.size()));
+            }
+        }
+        fieldStart = bar + 1;
+    }
+    return endings;
+}
+
+struct FdCloser {
+    int Fd;
+    ~FdCloser() { ::close(Fd); }
+};
+
+TCheckResult Unreadable(TCheckResult result, const std::string& reason) {
+    result.Verdict = TCheckResult::Kind::Unreadable;
+    result.Reason = reason;
+    return result;
+}
+
+TCheckResult Damaged(TCheckResult result, const std::string& reason) {
+    result.Verdict = TCheckResult::Kind::Damaged;
+    result.Reason = reason;
+    result.ErrorCount = std::max<std::int64_t>(result.ErrorCount, 1);
+    return result;
+}
+
+} // namespace
+
+bool TContentCheck::CheckedExtension(const std::string& path) {
+    static const std::set<std::string> endings = CheckedExtensions();
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return false;
+    }
+    return endings.count(Lower(path.substr(dot + 1))) != 0;
+}
+
+TCheckResult TContentCheck::CheckFile(const std::string& path, const std::atomic<bool>& stop,
+                                      const DecodeProgress& progress) {
+    TCheckResult result;
+    // Non-blocking, so that a named pipe at the path cannot hold the check up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return Unreadable(result, std::strerror(errno));
+    }
+    const FdCloser closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return Unreadable(result, std::strerror(errno));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return Unreadable(result, std::strerror(EISDIR));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return Unreadable(result, "not a regular file");
+    }
+    result.Size = status.st_size;
+    TFileBytes bytes(fd, result.Size);
+
+    char head[64] = {};
+    const std::size_t headSize =
+        static_cast<std::size_t>(std::min<std::int64_t>(result.Size, sizeof head));
+    if (headSize > 0 && !bytes.Read(0, head, headSize)) {
+        // A file that gives fewer bytes than its size has a read error of its own.
+        const ssize_t got = ::pread(fd, head, headSize, 0);
+        return Unreadable(result, std::strerror(got < 0 ? errno : EIO));
+    }
+    if (m_pictures.Claims(path, std::string_view(head, headSize))) {
+        const PictureCheck::Outcome picture = m_pictures.Check(path);
+        result.Format = picture.Format;
+        if (progress) {
+            progress(result.Size);
+        }
+        return picture.Damage ? Damaged(result, *picture.Damage) : result;
+    }
+
+    result.Truncation = FindTruncation(bytes);
+    const TDecodeOutcome decode = DecodeMedia(fd, result.Size, path, stop, progress);
+    result.Format = decode.Format;
+    result.Duration = decode.Duration;
+    result.ErrorCount = decode.ErrorCount + (result.Truncation ? 1 : 0);
+    result.FirstError = decode.FirstError;
+    using End = TDecodeOutcome::End;
+    switch (decode.Ending) {
+    case End::Stopped:
+        return result;
+    case End::ReadFailed:
+        return Unreadable(result, decode.Reason);
+    case End::NotRecognised:
+        if (!result.Truncation && !CheckedExtension(path)) {
+            result.Verdict = TCheckResult::Kind::UnknownFormat;
+            return result;
+        }
+        return Damaged(result, decode.Reason);
+    case End::NotOpened:
+        return Damaged(result, decode.Reason);
+    case End::Decoded:
+        break;
+    }
+    if (!decode.HadStreams && !result.Truncation) {
+        if (!CheckedExtension(path)) {
+            result.Verdict = TCheckResult::Kind::UnknownFormat;
+            return result;
+        }
+        return Damaged(result, "no audio or video stream");
+    }
+    if (result.ErrorCount > 0) {
+        result.Verdict = TCheckResult::Kind::Damaged;
+    }
+    return result;
+}

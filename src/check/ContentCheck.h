@@ -1,0 +1,31 @@
+#pragma once
+
+#include "check/CheckResult.h"
+#include "check/MediaDecode.h"
+
+#include <QtGlobal>
+#include <atomic>
+#include <string>
+
+class PictureCheck;
+
+// The check of one file: pictures through the picture decoders, everything else through
+// FFmpeg, then the sizes its headers declare against what is there. The file is opened
+// read-only and never changed.
+class TContentCheck final {
+public:
+    explicit TContentCheck(PictureCheck& pictures) : m_pictures(pictures) {}
+    Q_DISABLE_COPY_MOVE(TContentCheck)
+
+    // progress gets the bytes consumed so far; stop ends the check early, with the result as far
+    // as it got.
+    TCheckResult CheckFile(const std::string& path, const std::atomic<bool>& stop,
+                           const DecodeProgress& progress);
+
+    // Whether the name's extension is one that the program's add dialog offers: such a file
+    // claims to be media, and one that does not open is damaged, not of an unknown format.
+    static bool CheckedExtension(const std::string& path);
+
+private:
+    PictureCheck& m_pictures;
+};
