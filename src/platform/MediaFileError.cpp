@@ -16,26 +16,37 @@ bool FolderOfExists(const std::string& path) {
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-} // namespace
-
-AppError MediaFileError(int systemError, const std::string& path) {
+std::string TextOf(int systemError, const std::string& path) {
     switch (systemError) {
     case ENOENT:
-        return AppError(FolderOfExists(path) ? "File not found" : "Invalid filename");
+        return FolderOfExists(path) ? "File not found" : "Invalid filename";
     case ENOTDIR:
-        return AppError("Invalid filename");
+    case ENAMETOOLONG:
+    case ELOOP:
+        return "Invalid filename";
     case EACCES:
     case EPERM:
     case EROFS:
-        return AppError("File access denied");
+    case EISDIR:
+        return "File access denied";
     case EMFILE:
     case ENFILE:
-        return AppError("Too many open files");
+        return "Too many open files";
     case ENOSPC:
     case EFBIG:
     case EDQUOT:
-        return AppError("Disk full");
+        return "Disk full";
     default:
-        return AppError("I/O error " + std::to_string(systemError));
+        return "I/O error " + std::to_string(systemError);
     }
+}
+
+} // namespace
+
+AppError MediaFileError(int systemError, const std::string& path) {
+    return AppError(TextOf(systemError, path) + "\n" + path);
+}
+
+AppError NotARegularFileError(const std::string& path) {
+    return AppError("File access denied\n" + path);
 }

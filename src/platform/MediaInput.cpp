@@ -15,11 +15,26 @@ constexpr std::int64_t BufferSize = 1 << 20;
 
 } // namespace
 
-MediaInput::MediaInput(std::string path) : m_path(std::move(path)) {
-    m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+MediaInput::MediaInput(std::string path, MediaCalls& calls)
+    : m_path(std::move(path)), m_calls(calls) {
+    m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0) {
         throw MediaFileError(errno, m_path);
     }
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        const int error = errno;
+        ::close(m_fd);
+        m_fd = -1;
+        throw MediaFileError(error, m_path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw NotARegularFileError(m_path);
+    }
+    // Non-blocking only to open safely; reads of a regular file wait as usual.
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 MediaInput::~MediaInput() {
@@ -45,33 +60,32 @@ std::int64_t MediaInput::Length() const {
 
 std::int64_t MediaInput::MoveTo(MediaOutput* output, std::int64_t count) {
     std::int64_t moved = 0;
-    if (output && m_kernelCopy && CopyInKernel(*output, count, moved)) {
-        return moved;
+    if (output && m_kernelCopy) {
+        moved = CopyInKernel(*output, count);
+        if (m_kernelCopy) {
+            return moved;
+        }
     }
     return moved + ReadInto(output, count - moved);
 }
 
-bool MediaInput::CopyInKernel(MediaOutput& output, std::int64_t count, std::int64_t& moved) {
+std::int64_t MediaInput::CopyInKernel(MediaOutput& output, std::int64_t count) {
+    std::int64_t moved = 0;
     while (moved < count) {
-        const ssize_t copied = ::copy_file_range(m_fd, nullptr, output.m_fd, nullptr,
-                                                 static_cast<std::size_t>(count - moved), 0);
+        const ssize_t copied =
+            m_calls.CopyRange(m_fd, output.m_fd, static_cast<std::size_t>(count - moved));
         if (copied > 0) {
             moved += copied;
-            continue;
-        }
-        if (copied == 0) {
-            return true;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS) {
+        } else if (copied == 0) {
+            break;
+        } else if (errno != EINTR) {
+            // EXDEV (another file system) and the like, or a fault the kernel copy cannot
+            // tell apart as the input's or the output's.
             m_kernelCopy = false;
-            return false;
+            break;
         }
-        throw MediaFileError(errno, output.m_path);
     }
-    return true;
+    return moved;
 }
 
 std::int64_t MediaInput::ReadInto(MediaOutput* output, std::int64_t count) {
@@ -80,8 +94,8 @@ std::int64_t MediaInput::ReadInto(MediaOutput* output, std::int64_t count) {
     }
     std::int64_t moved = 0;
     while (moved < count) {
-        const ssize_t got = ::read(m_fd, m_buffer.get(),
-                                   static_cast<std::size_t>(std::min(count - moved, BufferSize)));
+        const ssize_t got = m_calls.Read(
+            m_fd, m_buffer.get(), static_cast<std::size_t>(std::min(count - moved, BufferSize)));
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MediaCalls.h"
+
 #include <QtGlobal>
 #include <cstdint>
 #include <memory>
@@ -9,10 +11,11 @@ class MediaOutput;
 
 // A queued file opened for the fix run. It is opened for reading only: nothing is ever written
 // to an input, and files on read-only media or without write rights are processed all the same.
-// Every failure raises the AppError of MediaFileError.
+// Only regular files are taken; the open never waits (a named pipe without a writer).
+// Every failure raises the AppError of MediaFileError, naming the input.
 class MediaInput final {
 public:
-    explicit MediaInput(std::string path);
+    explicit MediaInput(std::string path, MediaCalls& calls = MediaCalls::System());
     // Closes without reporting; Close reports.
     ~MediaInput();
     Q_DISABLE_COPY_MOVE(MediaInput)
@@ -27,12 +30,15 @@ public:
     void Close();
 
 private:
-    // The kernel copies between the two files; false when their file systems cannot.
-    bool CopyInKernel(MediaOutput& output, std::int64_t count, std::int64_t& moved);
+    // Lets the kernel copy between the two files until count bytes are moved or the input
+    // ends; returns the bytes moved. On any failure it stops using the kernel copy, so the
+    // read and write path carries on from there and reports a real fault against its file.
+    std::int64_t CopyInKernel(MediaOutput& output, std::int64_t count);
     std::int64_t ReadInto(MediaOutput* output, std::int64_t count);
 
     int m_fd = -1;
     const std::string m_path;
+    MediaCalls& m_calls;
     bool m_kernelCopy = true;
     std::unique_ptr<char[]> m_buffer;
 };

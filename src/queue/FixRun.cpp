@@ -1,5 +1,6 @@
 #include "queue/FixRun.h"
 
+#include "platform/AppError.h"
 #include "platform/MediaInput.h"
 #include "platform/MediaOutput.h"
 #include "platform/Shell.h"
@@ -12,9 +13,10 @@
 #include <optional>
 
 TFixRun::TFixRun(FixRunRows& rows, FixRunDisplay& display, const TOutputOptions& options,
-                 TFixRunState& state, Shell& shell, Sound& sound, std::string soundFile)
+                 TFixRunState& state, Shell& shell, Sound& sound, std::string soundFile,
+                 MediaCalls& calls)
     : m_rows(rows), m_display(display), m_options(options), m_state(state), m_shell(shell),
-      m_sound(sound), m_soundFile(std::move(soundFile)) {}
+      m_sound(sound), m_soundFile(std::move(soundFile)), m_calls(calls) {}
 
 void TFixRun::StartFixRun() {
     if (m_active) {
@@ -40,8 +42,13 @@ void TFixRun::StartFixRun() {
         m_display.SetFilePosition(0);
         m_display.SetRunPosition(0);
         std::int64_t total = 0;
+        m_inputEntries.clear();
         for (int row = 0; row < n; ++row) {
-            total += FileSizeKiB(m_rows.RowDirectory(row) + m_rows.RowFile(row));
+            const std::string path = m_rows.RowDirectory(row) + m_rows.RowFile(row);
+            total += FileSizeKiB(path);
+            for (const FileEntry& entry : EntriesReadThrough(path)) {
+                m_inputEntries.insert(entry);
+            }
         }
         m_display.SetRunMaximum(total);
         for (int row = 0; row < n; ++row) {
@@ -86,10 +93,14 @@ void TFixRun::CopyFileForFix(int row) {
 
     // Taken once per file, so options changed during the run apply from the next file on.
     const TOutputOptions options = m_options;
-    MediaInput input(path);
+    const std::string outputPath = OutputPath(directory, file, options);
+    if (options.CreateNewOutputFile) {
+        CheckNotQueued(outputPath);
+    }
+    MediaInput input(path, m_calls);
     std::optional<MediaOutput> output;
     if (options.CreateNewOutputFile) {
-        output.emplace(OutputPath(directory, file, options));
+        output.emplace(outputPath, m_calls);
     }
     TStepTransfer transfer(input, output ? &*output : nullptr);
     // Count-downs instead of step % 10 and step % 100: the loop runs a million times per GiB.
@@ -114,9 +125,17 @@ void TFixRun::CopyFileForFix(int row) {
     transfer.Finish();
     input.Close();
     if (output) {
-        output->Close();
+        // Also after Stop: the copy then holds the bytes of the steps done.
+        output->Commit();
     }
     m_state.DoneKiB += sizeKiB;
+}
+
+void TFixRun::CheckNotQueued(const std::string& outputPath) const {
+    const std::optional<FileEntry> entry = EntryOf(outputPath);
+    if (entry && m_inputEntries.count(*entry) != 0) {
+        throw AppError("The copy would replace a queued file\n" + outputPath);
+    }
 }
 
 std::int64_t TFixRun::FileSizeKiB(const std::string& path) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/FileEntry.h"
+#include "platform/MediaCalls.h"
 #include "settings/OutputOptions.h"
 
 #include <QtGlobal>
 #include <cstdint>
+#include <set>
 #include <string>
 
 class FixRunDisplay;
@@ -18,7 +21,8 @@ struct TFixRunState;
 class TFixRun final {
 public:
     TFixRun(FixRunRows& rows, FixRunDisplay& display, const TOutputOptions& options,
-            TFixRunState& state, Shell& shell, Sound& sound, std::string soundFile);
+            TFixRunState& state, Shell& shell, Sound& sound, std::string soundFile,
+            MediaCalls& calls = MediaCalls::System());
     Q_DISABLE_COPY_MOVE(TFixRun)
 
     // The whole run; returns when it has ended. A start while a run is going is ignored.
@@ -38,6 +42,8 @@ public:
 
 private:
     void CopyFileForFix(int row);
+    // Refuses a copy that would replace one of the run's inputs.
+    void CheckNotQueued(const std::string& outputPath) const;
     void ShowIdle();
 
     FixRunRows& m_rows;
@@ -47,6 +53,9 @@ private:
     Shell& m_shell;
     Sound& m_sound;
     const std::string m_soundFile;
+    MediaCalls& m_calls;
+    // The entries the run's inputs are read through, taken when they are measured.
+    std::set<FileEntry> m_inputEntries;
     bool m_active = false;
     bool m_closing = false;
 };

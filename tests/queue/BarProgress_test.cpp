@@ -72,6 +72,19 @@ TEST(BarProgress, ScalesMaximaBeyondTheIntRange) {
     EXPECT_LE(Handovers(maximum, 317, maximum / 100'000), 420);
 }
 
+TEST(BarProgress, AMaximumOfExactlyIntMaxIsShownUnscaled) {
+    constexpr std::int64_t intMax = std::numeric_limits<int>::max();
+    TBarProgress bar;
+    bar.SetWidth(317);
+    bar.SetMaximum(intMax);
+    bar.SetPosition(intMax - 1);
+    EXPECT_EQ(bar.WidgetMaximum(), intMax);
+    EXPECT_EQ(bar.WidgetValue(), intMax - 1);
+    bar.SetMaximum(intMax + 1);
+    EXPECT_EQ(bar.WidgetMaximum(), (intMax + 1) / 2);
+    EXPECT_EQ(bar.WidgetValue(), (intMax - 1) / 2);
+}
+
 TEST(BarProgress, EmptyRangeShowsAFullBarAndOutOfRangePositionsAreClamped) {
     TBarProgress bar;
     bar.SetWidth(100);

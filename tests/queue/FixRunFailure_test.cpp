@@ -2,11 +2,14 @@
 #include "SystemFaults.h"
 
 #include "platform/ProcessSignals.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,29 +19,19 @@ namespace {
 // Undone after the run, before the checks.
 struct Faults {
     std::optional<ScopedLimit> limit;
-    std::optional<ScopedImmutable> immutable;
-    void Undo() {
-        limit.reset();
-        immutable.reset();
-    }
+    void Undo() { limit.reset(); }
 };
-
-// A folder in which no file can be created, also by root.
-bool MakeReadOnlyFolder(const std::string& folder, Faults& faults) {
-    QDir().mkpath(QString::fromStdString(folder));
-    if (::geteuid() != 0) {
-        return ::chmod(folder.c_str(), 0555) == 0;
-    }
-    faults.immutable.emplace(folder);
-    return faults.immutable->Set();
-}
 
 struct FailureCase {
     const char* name;
     // Queues "first" (done before the failure when firstDone) and the failing file.
-    std::function<bool(FixRunHarness&, Faults&)> arrange;
+    std::function<void(FixRunHarness&, Faults&)> arrange;
     const char* expected;
+    // The file the error names on its second line, inside the run's folder.
+    const char* failingFile;
     bool firstDone;
+    // File modes are part of the fault: run as a user they stop.
+    bool unprivileged = false;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) {
@@ -54,57 +47,61 @@ void WhenSecondStarts(FixRunHarness& run, std::function<void()> fault) {
     };
 }
 
+// A second file that is no regular file, made by make at its path.
+FailureCase NotAFile(const char* name, std::function<void(const std::string&)> make) {
+    return {name,
+            [make](FixRunHarness& run, Faults&) {
+                make(run.Folder() + "second");
+                run.Queue(run.Folder() + "second");
+            },
+            "File access denied", "second", false};
+}
+
 const FailureCase failureCases[] = {
-    {"missing input",
-     [](FixRunHarness& run, Faults&) {
-         run.Queue(run.Folder() + "missing.avi");
-         return true;
-     },
-     "File not found", false},
+    {"missing input", [](FixRunHarness& run, Faults&) { run.Queue(run.Folder() + "missing.avi"); },
+     "File not found", "missing.avi", false},
     {"missing folder of the input",
-     [](FixRunHarness& run, Faults&) {
-         run.Queue(run.Folder() + "nofolder/clip.avi");
-         return true;
-     },
-     "Invalid filename", false},
+     [](FixRunHarness& run, Faults&) { run.Queue(run.Folder() + "nofolder/clip.avi"); },
+     "Invalid filename", "nofolder/clip.avi", false},
     {"input deleted between measuring and copying",
      [](FixRunHarness& run, Faults&) {
          run.Queue(run.MakeFile("second", 5000));
          WhenSecondStarts(run, [&run] { std::remove((run.Folder() + "second").c_str()); });
-         return true;
      },
-     "File not found", true},
+     "File not found", "second", true},
+    {"unreadable input",
+     [](FixRunHarness& run, Faults&) {
+         run.Queue(run.MakeFile("second", 5000));
+         ::chmod((run.Folder() + "second").c_str(), 0);
+     },
+     "File access denied", "second", false, true},
+    NotAFile("named pipe as input",
+             [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); }),
+    NotAFile("folder as input",
+             [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0777), 0); }),
+    NotAFile("device as input",
+             [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }),
     {"missing output folder",
      [](FixRunHarness& run, Faults&) {
          run.Queue(run.MakeFile("second", 5000));
          WhenSecondStarts(run, [&run] { run.Options = {true, 1, run.Folder() + "nofolder"}; });
-         return true;
      },
-     "Invalid filename", true},
+     "Invalid filename", "nofolder/[Fixed]second", true},
     {"read-only output folder",
-     [](FixRunHarness& run, Faults& faults) {
+     [](FixRunHarness& run, Faults&) {
          run.Queue(run.MakeFile("second", 5000));
          const std::string folder = run.Folder() + "readonly";
+         ASSERT_EQ(::mkdir(folder.c_str(), 0555), 0);
          WhenSecondStarts(run, [&run, folder] { run.Options = {true, 1, folder}; });
-         return MakeReadOnlyFolder(folder, faults);
      },
-     "File access denied", true},
+     "File access denied", "readonly/[Fixed]second", true, true},
     {"file size limit reached",
      [](FixRunHarness& run, Faults& faults) {
          IgnoreFileSizeSignal();
          run.Queue(run.MakeFile("second", 3 * 1024 * 1024));
          WhenSecondStarts(run, [&faults] { faults.limit.emplace(RLIMIT_FSIZE, 64 * 1024); });
-         return true;
      },
-     "Disk full", true},
-    {"no space left on the device",
-     [](FixRunHarness& run, Faults&) {
-         run.Queue(run.MakeFile("second", 5000));
-         // The copy's name leads to a device that is always full.
-         return ::symlink("/dev/full", (run.Folder() + "[Fixed]second").c_str()) == 0 &&
-                Exists("/dev/full");
-     },
-     "Disk full", true},
+     "Disk full", "[Fixed]second", true},
     {"too many open files",
      [](FixRunHarness& run, Faults& faults) {
          run.Queue(run.MakeFile("second", 5000));
@@ -113,41 +110,59 @@ const FailureCase failureCases[] = {
              const int secondFree = LowestFreeDescriptor(LowestFreeDescriptor() + 1);
              faults.limit.emplace(RLIMIT_NOFILE, secondFree);
          });
-         return true;
      },
-     "Too many open files", true},
+     "Too many open files", "[Fixed]second", true},
 };
 
 class FixRunFailure : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(FixRunFailure, ReportsTheErrorAfterReturningToIdleWithEveryFileClosed) {
+TEST_P(FixRunFailure, ReportsTheErrorAndTheFileAfterReturningToIdleWithEveryFileClosed) {
     const FailureCase& c = GetParam();
     FixRunHarness run;
     const std::string first = run.MakeFile("first", 10 * 1024 + 1);
     run.Queue(first);
-    Faults faults;
-    if (!c.arrange(run, faults)) {
-        GTEST_SKIP() << "the system cannot make this fault here";
-    }
-    const int descriptors = OpenDescriptorCount();
+    HandToUnprivileged(run.Folder());
+    const auto body = [&] {
+        Faults faults;
+        c.arrange(run, faults);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        const std::vector<std::string> before = Entries(run.Folder());
+        const int descriptors = OpenDescriptorCount();
 
-    const std::string error = run.Run();
-    faults.Undo();
+        // A run that waits for ever (a blocking open) ends the test program instead.
+        ::alarm(60);
+        const std::string error = run.Run();
+        ::alarm(0);
+        faults.Undo();
 
-    EXPECT_EQ(error, c.expected);
-    EXPECT_EQ(run.Display.Activity, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(run.State.FixRunning);
-    EXPECT_FALSE(run.FixRun.Active());
-    EXPECT_EQ(OpenDescriptorCount(), descriptors);
-    EXPECT_EQ(run.Rows.Rows[0].Done, c.firstDone);
-    EXPECT_FALSE(run.Rows.Rows[1].Done);
-    if (c.firstDone) {
-        EXPECT_TRUE(SameBytes(ReadWhole(run.Folder() + "[Fixed]first"), ReadWhole(first)));
+        EXPECT_EQ(error, std::string(c.expected) + "\n" + run.Folder() + c.failingFile);
+        EXPECT_EQ(run.Display.Activity, (std::vector<bool>{true, false}));
+        EXPECT_FALSE(run.State.FixRunning);
+        EXPECT_FALSE(run.FixRun.Active());
+        EXPECT_EQ(OpenDescriptorCount(), descriptors);
+        EXPECT_EQ(run.Rows.Rows[0].Done, c.firstDone);
+        EXPECT_FALSE(run.Rows.Rows[1].Done);
+        if (c.firstDone) {
+            EXPECT_TRUE(SameBytes(ReadWhole(run.Folder() + "[Fixed]first"), ReadWhole(first)));
+        } else {
+            // Failed while measuring: no copy was started.
+            EXPECT_TRUE(run.Display.FileMaxima.empty());
+        }
+        // Nothing half-written is left, under any name.
+        const std::vector<std::string> after = Entries(run.Folder());
+        std::vector<std::string> added;
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                            std::back_inserter(added));
+        EXPECT_EQ(added, c.firstDone ? std::vector<std::string>{"[Fixed]first"}
+                                     : std::vector<std::string>{});
+        EXPECT_TRUE(run.Platform.shell.Opened.empty());
+        EXPECT_TRUE(run.Platform.sound.Played.empty());
+    };
+    if (c.unprivileged) {
+        RunUnprivileged(body);
     } else {
-        EXPECT_FALSE(Exists(run.Folder() + "[Fixed]first"));
+        body();
     }
-    EXPECT_TRUE(run.Platform.shell.Opened.empty());
-    EXPECT_TRUE(run.Platform.sound.Played.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FixRunFailure, testing::ValuesIn(failureCases),
@@ -164,24 +179,21 @@ TEST(FixRunInput, AReadOnlyInputIsProcessedAndLeftUntouched) {
     const std::string input = run.MakeFile("locked.mp3", 20 * 1024 + 3);
     const std::string content = ReadWhole(input);
     ASSERT_EQ(::chmod(input.c_str(), 0444), 0);
-    // For root, whom file modes do not stop, the immutable flag refuses every write open.
-    ScopedImmutable immutable(input);
-    const bool locked = immutable.Set() || ::geteuid() != 0;
     struct stat before {};
     ::stat(input.c_str(), &before);
     run.Queue(input);
+    HandToUnprivileged(run.Folder());
 
-    EXPECT_EQ(run.Run(), "");
-    EXPECT_TRUE(run.Rows.Rows[0].Done);
-    EXPECT_TRUE(SameBytes(ReadWhole(run.Folder() + "[Fixed]locked.mp3"), content));
+    RunUnprivileged([&] {
+        EXPECT_EQ(run.Run(), "");
+        EXPECT_TRUE(run.Rows.Rows[0].Done);
+        EXPECT_TRUE(SameBytes(ReadWhole(run.Folder() + "[Fixed]locked.mp3"), content));
+    });
     EXPECT_TRUE(SameBytes(ReadWhole(input), content));
     struct stat after {};
     ::stat(input.c_str(), &after);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-    if (!locked) {
-        GTEST_SKIP() << "as root without the immutable flag the input was not truly read-only";
-    }
 }
 
 // A sparse file of the given length; false where the file system cannot hold it.

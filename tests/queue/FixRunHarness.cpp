@@ -10,7 +10,8 @@
 #include <sys/stat.h>
 
 FixRunHarness::FixRunHarness()
-    : FixRun(Rows, Display, Options, State, Platform.shell, Platform.sound, "/prog/OK.wav") {}
+    : FixRun(Rows, Display, Options, State, Platform.shell, Platform.sound, "/prog/OK.wav", Calls) {
+}
 
 std::string FixRunHarness::MakeFile(const std::string& name, std::int64_t size, unsigned seed) {
     const std::string path = Folder() + name;
@@ -56,6 +57,18 @@ testing::AssertionResult SameBytes(const std::string& actual, const std::string&
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const QString& name :
+         QDir(QString::fromStdString(folder))
+             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDir::NoSort)) {
+        names.push_back(name.toStdString());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 int OpenDescriptorCount() {

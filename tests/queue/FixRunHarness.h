@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FaultyMediaCalls.h"
+
 #include "platform/doubles/FakePlatform.h"
 #include "queue/FixRun.h"
 #include "queue/FixRunDisplay.h"
@@ -86,6 +88,8 @@ public:
     TOutputOptions Options{true, 0, ""};
     TFixRunState State;
     FakePlatform Platform;
+    // The run's system calls: the system's own until a test plants a fault.
+    FaultyMediaCalls Calls;
     TFixRun FixRun;
 
 private:
@@ -96,5 +100,7 @@ std::string ReadWhole(const std::string& path);
 // Byte-for-byte equality that reports the lengths and the first difference, not the bytes.
 testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);
 bool Exists(const std::string& path);
+// The names in a folder, sorted, hidden ones included.
+std::vector<std::string> Entries(const std::string& folder);
 // The number of descriptors this process has open.
 int OpenDescriptorCount();

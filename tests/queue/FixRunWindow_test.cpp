@@ -164,11 +164,22 @@ TEST_F(FixRunWindow, ClosingDuringARunStopsItThenRunsTheCloseSequence) {
 TEST_F(FixRunWindow, AFailureIsReportedAfterTheRunIsIdleAgain) {
     AddFiles({MakeFile("here.avi", 4096), Folder.Path("gone.avi")});
     RunWith();
-    ASSERT_EQ(NewReports(), std::vector<std::string>{"File not found"});
+    ASSERT_EQ(NewReports(), std::vector<std::string>{"File not found\n" + Folder.Path("gone.avi")});
     ExpectIdle();
     EXPECT_EQ(Icon(0), TQueueList::QueuedIcon);
     EXPECT_TRUE(Fake.shell.Opened.empty());
     EXPECT_TRUE(Fake.sound.Played.empty());
+}
+
+TEST_F(FixRunWindow, ASecondRunStartsTheRunBarAgain) {
+    AddFiles({MakeFile("10.avi", 10 * 1024), MakeFile("20.avi", 20 * 1024)});
+    RunWith();
+    RunWith();
+    EXPECT_TRUE(NewReports().empty());
+    EXPECT_EQ(MainForm().State().FixRun.DoneKiB, 30);
+    const QProgressBar* ProgressBar2 = Find<QProgressBar>("ProgressBar2");
+    EXPECT_EQ(ProgressBar2->maximum(), 30);
+    EXPECT_EQ(ProgressBar2->value(), 30);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "FixRunHarness.h"
 
 #include <QDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +78,23 @@ TEST(FixRun, RunBarCountsTheFilesDoneBeforeTheCurrentOne) {
         EXPECT_TRUE(SameBytes(ReadWhole(Fixed(run.Folder(), row.File)),
                               ReadWhole(row.Directory + row.File)));
     }
+}
+
+TEST(FixRun, ASecondRunStartsTheRunBarAgain) {
+    FixRunHarness run;
+    for (const int kib : {10, 20, 30}) {
+        run.Queue(run.MakeFile(std::to_string(kib), kib * 1024, kib));
+    }
+    EXPECT_EQ(run.Run(), "");
+    const std::size_t firstRunPositions = run.Display.RunPositions.size();
+    EXPECT_EQ(run.Run(), "");
+    EXPECT_EQ(run.State.DoneKiB, 60);
+    EXPECT_EQ(run.Display.RunPosition, 60);
+    const std::vector<std::int64_t> secondRun(run.Display.RunPositions.begin() +
+                                                  static_cast<std::ptrdiff_t>(firstRunPositions),
+                                              run.Display.RunPositions.end());
+    EXPECT_EQ(secondRun.front(), 0);
+    EXPECT_EQ(*std::max_element(secondRun.begin(), secondRun.end()), 60);
 }
 
 TEST(FixRun, EmptyQueueShowsAndPlaysNothing) {

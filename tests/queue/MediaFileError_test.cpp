@@ -29,12 +29,17 @@ TEST(MediaFileError, MapsTheSystemErrorToTheUsersText) {
         {EFBIG, inExistingFolder, "Disk full"},
         {EDQUOT, inExistingFolder, "Disk full"},
         {EIO, inExistingFolder, "I/O error 5"},
-        {EISDIR, inExistingFolder, "I/O error 21"},
-        {ENAMETOOLONG, inExistingFolder, "I/O error 36"},
+        {EISDIR, inExistingFolder, "File access denied"},
+        {ENAMETOOLONG, inExistingFolder, "Invalid filename"},
+        {ELOOP, inExistingFolder, "Invalid filename"},
+        {EXDEV, inExistingFolder, "I/O error 18"},
     };
     for (const Case& c : cases) {
-        EXPECT_STREQ(MediaFileError(c.error, c.path).what(), c.text.c_str()) << c.error;
+        // The text first, the file on the next line.
+        EXPECT_EQ(MediaFileError(c.error, c.path).what(), c.text + "\n" + c.path) << c.error;
     }
+    EXPECT_EQ(std::string(NotARegularFileError(inExistingFolder).what()),
+              "File access denied\n" + inExistingFolder);
 }
 
 } // namespace

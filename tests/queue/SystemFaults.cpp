@@ -1,8 +1,7 @@
 #include "SystemFaults.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 ScopedLimit::ScopedLimit(int resource, rlim_t soft) : m_resource(resource) {
@@ -16,30 +15,17 @@ ScopedLimit::~ScopedLimit() {
     ::setrlimit(m_resource, &m_saved);
 }
 
-ScopedImmutable::~ScopedImmutable() {
-    if (m_set) {
-        Change(false);
+ScopedTmpfs::~ScopedTmpfs() {
+    if (m_mounted) {
+        ::umount2(m_folder.c_str(), MNT_DETACH);
     }
 }
 
-bool ScopedImmutable::Set() {
-    m_set = Change(true);
-    return m_set;
-}
-
-bool ScopedImmutable::Change(bool on) {
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return false;
-    }
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
+bool ScopedTmpfs::Mount() {
+    const std::string options = "size=" + std::to_string(m_bytes) + ",mode=0777";
+    m_mounted =
+        ::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    return m_mounted;
 }
 
 int LowestFreeDescriptor(int from) {

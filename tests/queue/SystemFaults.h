@@ -18,20 +18,20 @@ private:
     rlimit m_saved{};
 };
 
-// Sets the file system's immutable flag on a file or folder (even root cannot write to it,
-// create files in it, or open it for writing). Set() is false where the flag is not supported.
-class ScopedImmutable final {
+// A small file system of its own (a tmpfs of the given size) mounted on an existing folder, for
+// a disk that fills up. Mount() is false where it cannot be mounted (as a normal user).
+class ScopedTmpfs final {
 public:
-    explicit ScopedImmutable(std::string path) : m_path(std::move(path)) {}
-    ~ScopedImmutable();
-    ScopedImmutable(const ScopedImmutable&) = delete;
-    ScopedImmutable& operator=(const ScopedImmutable&) = delete;
-    bool Set();
+    ScopedTmpfs(std::string folder, long bytes) : m_folder(std::move(folder)), m_bytes(bytes) {}
+    ~ScopedTmpfs();
+    ScopedTmpfs(const ScopedTmpfs&) = delete;
+    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
+    bool Mount();
 
 private:
-    bool Change(bool on);
-    std::string m_path;
-    bool m_set = false;
+    std::string m_folder;
+    long m_bytes;
+    bool m_mounted = false;
 };
 
 // The lowest descriptor number not in use from the given one on.

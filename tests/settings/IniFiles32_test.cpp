@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -425,13 +426,13 @@ TEST_F(IniFileTest, DirectoryOfThatNameCannotBeOpened) {
 }
 
 TEST_F(IniFileTest, UnreadableFileCannotBeOpened) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
     Put("[s]\r\nk=1\r\n");
     std::filesystem::permissions(Path(), std::filesystem::perms::none);
-    EXPECT_EQ(ErrorOf([&] { TIniFile32 ini(Path()); }),
-              "Cannot open file \"" + Path() + "\". " + std::strerror(EACCES));
+    HandToUnprivileged(Folder());
+    RunUnprivileged([&] {
+        EXPECT_EQ(ErrorOf([&] { TIniFile32 ini(Path()); }),
+                  "Cannot open file \"" + Path() + "\". " + std::strerror(EACCES));
+    });
 }
 
 TEST_F(IniFileTest, MissingFolderReadsDefaultsAndFailsOnWrite) {
@@ -455,23 +456,24 @@ TEST_F(IniFileTest, WriteOverDirectoryFailsAndLeavesNothingBehind) {
 }
 
 TEST_F(IniFileTest, ReadOnlyFileOrFolderIsNotReplaced) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
     using std::filesystem::perms;
     const std::string old = "[s]\r\nk=1\r\n";
     const std::pair<std::string, std::string> lockedPaths[] = {{"file", Path()},
                                                                {"folder", Folder()}};
     for (const auto& [what, locked] : lockedPaths) {
         Put(old);
-        TIniFile32 ini(Path());
-        const perms before = std::filesystem::status(locked).permissions();
-        std::filesystem::permissions(locked,
-                                     perms::owner_write | perms::group_write | perms::others_write,
-                                     std::filesystem::perm_options::remove);
-        const std::string error = ErrorOf([&] { ini.WriteString("s", "k", "2"); });
-        std::filesystem::permissions(locked, before);
-        EXPECT_EQ(error, "Cannot create file \"" + Path() + "\". " + std::strerror(EACCES)) << what;
+        HandToUnprivileged(Folder());
+        RunUnprivileged([&, what = what, locked = locked] {
+            TIniFile32 ini(Path());
+            const perms before = std::filesystem::status(locked).permissions();
+            std::filesystem::permissions(
+                locked, perms::owner_write | perms::group_write | perms::others_write,
+                std::filesystem::perm_options::remove);
+            const std::string error = ErrorOf([&] { ini.WriteString("s", "k", "2"); });
+            std::filesystem::permissions(locked, before);
+            EXPECT_EQ(error, "Cannot create file \"" + Path() + "\". " + std::strerror(EACCES))
+                << what;
+        });
         EXPECT_EQ(Get(), old) << what;
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{"option.ini"}) << what;
     }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <sys/types.h>
+
+// The system calls through which the fix run reads, writes and copies media files. Each one
+// returns what its system call returns and leaves errno as the call left it, so a test can put
+// a subclass in their place to plant short writes, failed copies or I/O errors.
+class MediaCalls {
+public:
+    virtual ~MediaCalls() = default;
+
+    virtual ssize_t Read(int fd, void* buffer, std::size_t count);
+    virtual ssize_t Write(int fd, const void* data, std::size_t count);
+    // copy_file_range from the current offset of one file to the current offset of the other.
+    virtual ssize_t CopyRange(int from, int to, std::size_t count);
+    // A new file without a name in the folder (O_TMPFILE), open for writing.
+    virtual int OpenUnnamed(const char* folder);
+
+    // The system's own calls.
+    static MediaCalls& System();
+};
