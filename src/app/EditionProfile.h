@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,12 @@ struct TEditionProfile {
     std::vector<std::string> LanguageList;
     int LanguageIndex = 0;
 };
+
+// ProgramFolder + ShortName + "_verdata.ini", section "data", key "version", default "1.0".
+// Raises AppError when the file exists but cannot be read.
+std::string ReadVersionText(const std::string& programFolder, const std::string& shortName);
+
+// Copies row `editionIndex` (0 to 3) into the profile; readVersionText is handed the row's
+// ShortName and gives VersionText.
+void ApplyEditionProfile(TEditionProfile& profile, int editionIndex,
+                         const std::function<std::string(const std::string&)>& readVersionText);

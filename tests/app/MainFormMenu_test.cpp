@@ -40,8 +40,7 @@ TEST_F(MainFormMenu, ItemsHaveTheirCaptionsShortcutsAndVisibility) {
         {"MenuOtherSkin", "Other Skin", {}, true},
         {"MenuLanguage0", "", {}, false},
         {"MenuLanguage4", "", {}, false},
-        // Hidden because the profile names no help file.
-        {"MenuContent", "连接", Qt::Key_F1, false},
+        {"MenuContent", "连接", Qt::Key_F1, true},
         {"Homepage1", "网页", {}, true},
         {"EMail1", "邮箱", {}, true},
         {"More3", "更多软件", {}, true},
@@ -112,7 +111,7 @@ TEST_F(MainFormMenu, ToolButtonsShowTheirHints) {
         {"ToolButton5", "偏爱", true},
         {"ToolHomepage", "", true},
         {"ToolEmail", "", true},
-        {"ToolContent", "", false},
+        {"ToolContent", "", true},
     };
     for (const Button& button : buttons) {
         SCOPED_TRACE(button.name);

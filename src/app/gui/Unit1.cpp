@@ -439,13 +439,9 @@ void TMainForm::SetFilenameLabel(const std::string& path) {
 }
 
 // Filled in by the parts that own these steps.
-int TMainForm::GetEditionIndex() {
-    return m_state.EditionIndex;
-}
 std::string TMainForm::LoadSkinName() {
     return m_state.SkinName;
 }
-void TMainForm::ApplyEditionProfile() {}
 void TMainForm::ApplySkin() {}
 void TMainForm::WriteProgramMarker() {}
 void TMainForm::ShowSplash() {}
@@ -454,7 +450,6 @@ void TMainForm::FillAboutTexts() {}
 void TMainForm::ShowThankButton() {}
 void TMainForm::CreateWebMorePage() {}
 void TMainForm::CreateMessageList() {}
-void TMainForm::ApplyProfile3() {}
 void TMainForm::SetUpLanguageMenu() {}
 void TMainForm::SaveSkinName() {}
 void TMainForm::MenuDefaultClick() {}
