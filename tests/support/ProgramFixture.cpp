@@ -34,7 +34,10 @@ void ProgramFixture::Start() {
     m_services.emplace(Platform{Fake.shell, Fake.sound, Fake.registry, Fake.dialogs, Fake.errors,
                                 *JpegDecoder, Fake.random});
     Program = std::make_unique<TProgram>(*m_services, Folder.Folder());
-    MainForm().findChild<QTimer*>("TimerSplash")->setInterval(0);
+    if (QuickSplash) {
+        MainForm().findChild<QTimer*>("TimerSplash")->setInterval(0);
+        MainForm().State().IsFirstRun = false;
+    }
 }
 
 void ProgramFixture::StartAndShow() {

@@ -15,8 +15,9 @@
 
 class TMainForm;
 
-// The whole program on a temporary program folder, with the platform doubles. The splash wait
-// of the show sequence is cut to nothing, so showing the main window is quick.
+// The whole program on a temporary program folder, with the platform doubles. Unless a test
+// clears QuickSplash, the splash wait of the show sequence is cut to nothing, also on a first
+// run, so showing the main window is quick.
 class ProgramFixture : public testing::Test {
 protected:
     // The program folder starts with the eight face pictures, "face/1a.jpg" to "face/4b.jpg",
@@ -48,6 +49,7 @@ protected:
     ProgramFolderFixture Folder;
     // The decoder the program is made with: the double unless a test picks another before Start.
     Jpeg* JpegDecoder = &Fake.jpeg;
+    bool QuickSplash = true;
     std::unique_ptr<TProgram> Program;
 
 private:

@@ -118,6 +118,8 @@ void TMainForm::CreateControls() {
     SkinTimer = MakeTimer(this, "SkinTimer", 100);
     connect(SkinTimer, &QTimer::timeout, this, [this] { RunCommand(&TMainForm::SkinTimerTimer); });
     TimerSplash = MakeTimer(this, "TimerSplash", 1000);
+    // A coarse timer may end the splash up to 5 % late.
+    TimerSplash->setTimerType(Qt::PreciseTimer);
     connect(TimerSplash, &QTimer::timeout, this,
             [this] { RunCommand(&TMainForm::TimerSplashTimer); });
 }
@@ -443,8 +445,6 @@ std::string TMainForm::LoadSkinName() {
     return m_state.SkinName;
 }
 void TMainForm::ApplySkin() {}
-void TMainForm::WriteProgramMarker() {}
-void TMainForm::ShowSplash() {}
 void TMainForm::SkinAllForms() {}
 void TMainForm::FillAboutTexts() {}
 void TMainForm::ShowThankButton() {}

@@ -1,0 +1,102 @@
+#include "app/ProgramMarker.h"
+
+#include "platform/AppError.h"
+#include "platform/FileRegistry.h"
+#include "platform/doubles/FakePlatform.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+namespace {
+
+using Values = std::map<std::string, FakeRegistry::Value>;
+
+std::string Text(const Values& values, const std::string& name) {
+    const auto found = values.find(name);
+    return found == values.end() ? "<none>" : found->second.Text;
+}
+
+TEST(ProgramMarker, CreatesTheKeyOnTheFirstStart) {
+    FakeRegistry registry;
+    EXPECT_TRUE(WriteProgramMarker(registry, "Velmora", "/opt/velmora/velmora"));
+    ASSERT_EQ(registry.Keys.count("Software/Velmora"), 1u);
+    const Values& values = registry.Keys["Software/Velmora"];
+    EXPECT_EQ(values.size(), 2u);
+    EXPECT_EQ(Text(values, "Path"), "/opt/velmora/velmora");
+    EXPECT_EQ(Text(values, "FirstRun"), "false");
+}
+
+TEST(ProgramMarker, ALaterStartIsNotAFirstRun) {
+    FakeRegistry registry;
+    WriteProgramMarker(registry, "Velmora", "/opt/velmora/velmora");
+    EXPECT_FALSE(WriteProgramMarker(registry, "Velmora", "/opt/velmora/velmora"));
+    EXPECT_EQ(Text(registry.Keys["Software/Velmora"], "FirstRun"), "false");
+}
+
+TEST(ProgramMarker, AnyFirstRunValueButLowerCaseFalseIsRewritten) {
+    // "<none>" is a key without the value, as after deleting it.
+    for (const std::string held : {"<none>", "", "False", "FALSE", "true", "false ", "0"}) {
+        SCOPED_TRACE(held);
+        FakeRegistry registry;
+        Values& values = registry.Keys["Software/Velmora"];
+        values["Other"] = {true, "kept"};
+        if (held != "<none>") {
+            values["FirstRun"] = {true, held};
+        }
+        EXPECT_TRUE(WriteProgramMarker(registry, "Velmora", "/p/velmora"));
+        EXPECT_EQ(Text(values, "FirstRun"), "false");
+        EXPECT_EQ(Text(values, "Other"), "kept");
+    }
+}
+
+TEST(ProgramMarker, PathFollowsAMovedExecutableAndFirstRunStaysUntouched) {
+    FakeRegistry registry;
+    WriteProgramMarker(registry, "Velmora", "/opt/velmora/velmora");
+    EXPECT_FALSE(WriteProgramMarker(registry, "Velmora", "/home/ann/apps/velmora"));
+    EXPECT_EQ(Text(registry.Keys["Software/Velmora"], "Path"), "/home/ann/apps/velmora");
+    EXPECT_EQ(Text(registry.Keys["Software/Velmora"], "FirstRun"), "false");
+}
+
+TEST(ProgramMarker, EachShortNameHasAKeyOfItsOwn) {
+    FakeRegistry registry;
+    EXPECT_TRUE(WriteProgramMarker(registry, "Velmora", "/p/velmora"));
+    EXPECT_TRUE(WriteProgramMarker(registry, "Korvane", "/p/velmora"));
+    EXPECT_EQ(registry.Keys.size(), 2u);
+    EXPECT_EQ(ProgramMarkerKey("Korvane"), "Software/Korvane");
+}
+
+TEST(ProgramMarker, AFirstRunValueThatIsNoStringRaisesAfterPathIsWritten) {
+    FakeRegistry registry;
+    registry.Keys["Software/Velmora"]["FirstRun"] = {false, "\x01"};
+    EXPECT_THROW(WriteProgramMarker(registry, "Velmora", "/p/velmora"), AppError);
+    EXPECT_EQ(Text(registry.Keys["Software/Velmora"], "Path"), "/p/velmora");
+}
+
+TEST(ProgramMarker, WorksOnTheFileStore) {
+    const ProgramFolderFixture root;
+    FileRegistry registry(root.Folder());
+    EXPECT_TRUE(WriteProgramMarker(registry, "Velmora", "/opt/velmora/velmora"));
+    EXPECT_FALSE(WriteProgramMarker(registry, "Velmora", "/srv/velmora"));
+    const auto key = registry.OpenKey("Software/Velmora", false);
+    EXPECT_EQ(key->ReadString("Path"), "/srv/velmora");
+    EXPECT_EQ(key->ReadString("FirstRun"), "false");
+}
+
+// A root below a plain file cannot be made, whoever runs the test.
+TEST(ProgramMarker, AStoreThatCannotBeWrittenRaises) {
+    const ProgramFolderFixture folder;
+    std::ofstream(folder.Path("plain")) << "x";
+    FileRegistry registry(folder.Path("plain") + "/registry");
+    try {
+        WriteProgramMarker(registry, "Velmora", "/p/velmora");
+        FAIL() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Failed to create key Software/Velmora. ", 0), 0u)
+            << error.what();
+    }
+}
+
+} // namespace
