@@ -5,11 +5,13 @@
 #include "Emblem.h"
 #include "FaceIcons.h"
 #include "FacePictures.h"
+#include "SplashPictures.h"
 #include "ToolIcons.h"
+#include "app/EditionRows.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QTextStream>
 
@@ -68,6 +70,25 @@ void writeIconList(const QDir& root, const QString& folder, const QList<ToolIcon
                   root.filePath(QStringLiteral("%1/%2.png").arg(folder).arg(i)), "png");
 }
 
+// One picture per short name, titled as that short name's first edition.
+void writeSplashPictures(const QDir& root) {
+    makeFolder(root, QStringLiteral("Image"));
+    QStringList written;
+    for (int index = 0; index < EditionRowCount; ++index) {
+        const TEditionRow& row = EditionRow(index);
+        const QString shortName = QString::fromUtf8(row.ShortName);
+        if (written.contains(shortName))
+            continue;
+        written << shortName;
+        const SplashStyle style =
+            shortName == QLatin1String(VelmoraShortName) ? SplashStyle::Disc : SplashStyle::Film;
+        saveImage(splashPicture({shortName, QString::fromUtf8(row.BrandName),
+                                 QString::fromUtf8(row.ProductTitle),
+                                 QString::fromUtf8(row.CompanyName), style}),
+                  root.filePath(QStringLiteral("Image/%1.jpg").arg(shortName)), "jpg");
+    }
+}
+
 void writeChime(const QDir& root) {
     const QString path = root.filePath(QStringLiteral("OK.wav"));
     QFile file(path);
@@ -78,8 +99,9 @@ void writeChime(const QDir& root) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Raster painting and image files need no window system.
-    QCoreApplication app(argc, argv);
+    // Text needs the font database of a GUI application; the offscreen platform gives it
+    // without a display.
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 2)
         fail(QStringLiteral("usage: velmora_datagen <data folder>"));
@@ -93,5 +115,6 @@ int main(int argc, char* argv[]) {
     writeIconList(root, QStringLiteral("IcoList"), smallIconList(), SmallIconSize);
     writeIconList(root, QStringLiteral("BigIcoList"), bigIconList(), BigIconSize);
     writeChime(root);
+    writeSplashPictures(root);
     return EXIT_SUCCESS;
 }
