@@ -109,6 +109,7 @@ void TMainForm::CreateControls() {
     for (std::size_t i = 0; i < Image.size(); ++i) {
         Image[i] = new QLabel(client);
         Image[i]->setObjectName(QString("Image%1").arg(i + 1));
+        Image[i]->setProperty("picture", true);
         Image[i]->setGeometry(0, 0, 105, 105);
         Image[i]->hide();
     }
@@ -446,11 +447,6 @@ std::string TMainForm::LoadSkinName() {
 }
 void TMainForm::ApplySkin() {}
 void TMainForm::SkinAllForms() {}
-void TMainForm::FillAboutTexts() {}
-void TMainForm::ShowThankButton() {}
-void TMainForm::CreateWebMorePage() {}
-void TMainForm::CreateMessageList() {}
-void TMainForm::SetUpLanguageMenu() {}
 void TMainForm::SaveSkinName() {}
 void TMainForm::MenuDefaultClick() {}
 void TMainForm::MenuLonghornClick() {}
@@ -463,15 +459,4 @@ void TMainForm::MenuSportsOrangeClick() {}
 void TMainForm::MenuXPBlueClick() {}
 void TMainForm::MenuXPOrangeClick() {}
 void TMainForm::MenuOtherSkinClick() {}
-void TMainForm::MenuLanguage0Click() {}
-void TMainForm::MenuLanguage1Click() {}
-void TMainForm::MenuLanguage2Click() {}
-void TMainForm::MenuLanguage3Click() {}
-void TMainForm::MenuLanguage4Click() {}
-void TMainForm::MenuContentClick() {}
-void TMainForm::Homepage1Click() {}
-void TMainForm::EMail1Click() {}
-void TMainForm::More3Click() {}
-void TMainForm::AboutClick() {}
-void TMainForm::Label2Click() {}
 void TMainForm::SkinTimerTimer() {}

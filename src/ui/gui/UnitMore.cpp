@@ -1,9 +1,89 @@
 #include "ui/gui/UnitMore.h"
 
 #include "app/gui/FaceIco.h"
+#include "app/gui/SimSunFont.h"
+#include "platform/ErrorReport.h"
+#include "platform/Shell.h"
+#include "ui/MoreSoftwareList.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 TMoreForm::TMoreForm(Platform& platform, std::string programFolder, QWidget* parent)
     : QDialog(parent), m_platform(platform), ProgramFolder(std::move(programFolder)) {
     setObjectName("MoreForm");
-    FaceIco = CreateFaceIco(this, 8, 8);
+    setWindowTitle("更多软件");
+    setFont(SimSunFont(12));
+    setFixedSize(657, 446);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setGeometry(8, 8, 641, 385);
+
+    Close2 = new QPushButton("关闭", this);
+    Close2->setObjectName("Close2");
+    Close2->setGeometry(560, 408, 75, 25);
+    Close2->setDefault(true);
+    connect(Close2, &QPushButton::clicked, this, &TMoreForm::Close2Click);
+
+    FaceIco = CreateFaceIco(this, 16, 400);
+}
+
+void TMoreForm::CreateWebMorePage(const std::string& shortName) {
+    for (const TMorePage& page :
+         ReadMoreSoftwareList(MoreSoftwareListName(ProgramFolder, shortName))) {
+        AddPage(page.File, page.Name);
+    }
+}
+
+void TMoreForm::AddPage(const std::string& file, const std::string& title) {
+    auto* sheet = new QWidget(PageControl1);
+    PageControl1->addTab(sheet, QString::fromLocal8Bit(title));
+    // The browser keeps 10 pixels from every edge of its sheet.
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(10, 10, 10, 10);
+    auto* browser = new QTextBrowser(sheet);
+    layout->addWidget(browser);
+    browser->setOpenLinks(false);
+    connect(browser, &QTextBrowser::anchorClicked, this, [this, browser](const QUrl& link) {
+        // A link to a place in the same page only scrolls the page.
+        if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
+            browser->scrollToAnchor(link.fragment());
+        } else {
+            OpenLink(browser->source(), link);
+        }
+    });
+
+    const QString path = QString::fromLocal8Bit(ProgramFolder + "More/" + file);
+    QFile page(path);
+    if (!page.open(QIODevice::ReadOnly)) {
+        browser->setPlainText(QString("The page \"%1\" was not found.\n\n%2")
+                                  .arg(QString::fromLocal8Bit(file), page.errorString()));
+        return;
+    }
+    browser->setSource(QUrl::fromLocalFile(path));
+}
+
+void TMoreForm::OpenLink(const QUrl& page, const QUrl& link) {
+    RunGuarded(m_platform.errors, [&] {
+        const QUrl target = page.resolved(link);
+        m_platform.shell.Open(target.isLocalFile()
+                                  ? target.toLocalFile().toLocal8Bit().toStdString()
+                                  : target.toString(QUrl::FullyEncoded).toStdString());
+    });
+}
+
+void TMoreForm::Close2Click() {
+    close();
+}
+
+void TMoreForm::showEvent(QShowEvent* event) {
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
 }

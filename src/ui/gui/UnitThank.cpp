@@ -1,9 +1,41 @@
 #include "ui/gui/UnitThank.h"
 
 #include "app/gui/FaceIco.h"
+#include "app/gui/SimSunFont.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 TThankForm::TThankForm(Platform& platform, std::string programFolder, QWidget* parent)
     : QDialog(parent), m_platform(platform), ProgramFolder(std::move(programFolder)) {
     setObjectName("ThankForm");
-    FaceIco = CreateFaceIco(this, 8, 8);
+    setWindowTitle("感谢");
+    setFont(SimSunFont(12));
+    setFixedSize(482, 331);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setGeometry(8, 8, 465, 273);
+    Memo1->setReadOnly(true);
+
+    Button1 = new QPushButton("确定", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(398, 296, 75, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TThankForm::Button1Click);
+
+    FaceIco = CreateFaceIco(this, 8, 292);
+}
+
+void TThankForm::Button1Click() {
+    close();
+}
+
+void TThankForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -6,15 +6,25 @@
 #include <string>
 
 class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
-// The thanks window.
+// The thanks window: the thanks file's lines, filled by the about box at every showing.
 class TThankForm final : public QDialog {
     Q_OBJECT
 
 public:
     TThankForm(Platform& platform, std::string programFolder, QWidget* parent = nullptr);
 
+    void Button1Click();
+
+    QPlainTextEdit* Memo1;
+    QPushButton* Button1;
     QLabel* FaceIco;
+
+protected:
+    // The window has no cancel button: Escape leaves it open.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Q_DISABLE_COPY_MOVE(TThankForm)
