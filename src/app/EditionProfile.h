@@ -20,7 +20,7 @@ struct TEditionProfile {
     std::string SupportMail;
     std::string HelpFile;
     std::vector<std::string> LanguageList;
-    int LanguageIndex = 0;
+    int LanguageIndex = -1;
 };
 
 // ProgramFolder + ShortName + "_verdata.ini", section "data", key "version", default "1.0".

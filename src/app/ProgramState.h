@@ -4,6 +4,7 @@
 #include "queue/FileQueue.h"
 #include "queue/FixRunState.h"
 #include "settings/OutputOptions.h"
+#include "ui/UnitBasicMessage.h"
 
 #include <string>
 
@@ -19,4 +20,5 @@ struct TProgramState {
     TOutputOptions OutputOptions;
     TFileQueue FileQueue;
     TFixRunState FixRun;
+    TMessageList MessageList;
 };

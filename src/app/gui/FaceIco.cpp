@@ -9,6 +9,8 @@
 QLabel* CreateFaceIco(QWidget* parent, int left, int top) {
     auto* picture = new QLabel(parent);
     picture->setObjectName("FaceIco");
+    // A picture, not a text label: no language file replaces its text.
+    picture->setProperty("picture", true);
     picture->setGeometry(left, top, 33, 33);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return picture;

@@ -94,7 +94,9 @@ void TMainForm::CreateMainMenu() {
                                  &TMainForm::MenuLanguage4Click};
     for (int i = 0; i < 5; ++i) {
         const std::string name = "MenuLanguage" + std::to_string(i);
-        item(MenuLanguage, name.c_str(), "", 0, -1, languages[i])->setVisible(false);
+        QAction* language = item(MenuLanguage, name.c_str(), "", 0, -1, languages[i]);
+        language->setCheckable(true);
+        language->setVisible(false);
     }
 
     QMenu* Help = submenu(MainMenu, "Help", "帮助");

@@ -42,6 +42,12 @@ public:
     // Runs a command handler so that its errors end up in the error box.
     void RunCommand(void (TMainForm::*handler)());
 
+    // Applies the language file of the language to the window and to the message list.
+    void LocaliseForm(const std::string& language, QWidget* window);
+    // The main window, the about box, the more-software window and the thanks window, in order.
+    void ApplyLanguage(const std::string& language);
+    void UncheckLanguageItems();
+
 public slots:
     void AddFile1Click();
     void Deletefile1Click();
@@ -139,6 +145,9 @@ private:
     void CreateMessageList();
     void ApplyProfile3();
     void SetUpLanguageMenu();
+    // What the language items do: item 0 to 4.
+    void MenuLanguageClick(int item);
+    QAction* LanguageItem(int item) const;
     void SaveSkinName();
 
     // What the fix run shows.

@@ -28,6 +28,7 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
     setGeometry(8, 80, 465, 353);
 
     ImageCenter = Place<QLabel>(this, "ImageCenter", 16, 24, 97, 97);
+    ImageCenter->setProperty("picture", true);
     ImageCenter->setPixmap(QPixmap(QString::fromLocal8Bit(programFolder + "ImageCenter.png")));
     ImageCenter->setAlignment(Qt::AlignCenter);
 

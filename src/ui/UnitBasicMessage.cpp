@@ -1,0 +1,5 @@
+#include "ui/UnitBasicMessage.h"
+
+TMessageList CreateMessageList() {
+    return {"a2"};
+}
