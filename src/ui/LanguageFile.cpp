@@ -34,7 +34,9 @@ TComponentTranslation TLanguageFile::Translate(const std::string& window, TCompo
 
 void TLanguageFile::TranslateMessages(TMessageList& messages) const {
     for (std::size_t i = 0; i < messages.size(); ++i) {
-        if (std::optional<std::string> text = Text("Messages", "M" + std::to_string(i))) {
+        std::string key = "M";
+        key += std::to_string(i);
+        if (std::optional<std::string> text = Text("Messages", key)) {
             messages[i] = std::move(*text);
         }
     }

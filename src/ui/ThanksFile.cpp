@@ -13,11 +13,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The error text names the file on its own line, as the fix run's do.
-AppError ThanksFileError(int systemError, const std::string& fileName) {
-    return AppError(std::string(MediaFileError(systemError, fileName).what()) + "\n" + fileName);
-}
-
 } // namespace
 
 std::string ThanksFileName(const std::string& programFolder, const std::string& shortName) {
@@ -32,7 +27,7 @@ bool ThanksFileExists(const std::string& fileName) {
 std::vector<std::string> ReadThanksLines(const std::string& fileName) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file) {
-        throw ThanksFileError(errno, fileName);
+        throw MediaFileError(errno, fileName);
     }
     std::string text;
     char buffer[4096];
@@ -41,7 +36,7 @@ std::vector<std::string> ReadThanksLines(const std::string& fileName) {
         text.append(buffer, count);
     }
     if (std::ferror(file.get())) {
-        throw ThanksFileError(errno, fileName);
+        throw MediaFileError(errno, fileName);
     }
     // Lines end at LF, CR LF or a lone CR; a final line break opens no further line.
     std::vector<std::string> lines;
