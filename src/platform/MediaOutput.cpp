@@ -55,8 +55,11 @@ MediaOutput::MediaOutput(std::string path, MediaCalls& calls)
         throw MediaFileError(errno, m_path);
     }
 
-    errno = EOPNOTSUPP;
-    m_fd = CanLinkUnnamedFiles() ? m_calls.OpenUnnamed(m_folder.c_str()) : -1;
+    if (CanLinkUnnamedFiles()) {
+        m_fd = m_calls.OpenUnnamed(m_folder.c_str());
+    } else {
+        errno = EOPNOTSUPP;
+    }
     if (m_fd < 0) {
         // EISDIR and EINVAL: kernels or file systems without unnamed files.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
