@@ -1,8 +1,6 @@
 #include "app/gui/Unit1.h"
 
 #include "app/MainFormLayout.h"
-#include "app/gui/FaceIco.h"
-#include "app/gui/SimSunFont.h"
 #include "app/gui/UnitSplash.h"
 #include "platform/ErrorReport.h"
 #include "platform/Random.h"
@@ -14,6 +12,8 @@
 #include "ui/gui/UnitAbout.h"
 #include "ui/gui/UnitMore.h"
 #include "ui/gui/UnitThank.h"
+#include "widgets/FaceIco.h"
+#include "widgets/SimSunFont.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ProgramState.h"
-#include "app/gui/ImageList.h"
 #include "app/gui/ProgramWindows.h"
 #include "platform/Platform.h"
 #include "queue/FixRun.h"
@@ -9,6 +8,7 @@
 #include "queue/gui/MessagePump.h"
 #include "queue/gui/ProgressFeed.h"
 #include "queue/gui/QueueList.h"
+#include "widgets/ImageList.h"
 
 #include <QMainWindow>
 #include <array>

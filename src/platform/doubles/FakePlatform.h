@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
-#include "platform/Jpeg.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Jpeg.h"
 
 #include <QImage>
 #include <deque>

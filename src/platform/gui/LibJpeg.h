@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Jpeg.h"
+#include "platform/gui/Jpeg.h"
 
 // Decodes with libjpeg into QImage::Format_RGB32. libjpeg's warnings count as errors: a
 // truncated or corrupt file would otherwise decode with grey filler instead of failing.

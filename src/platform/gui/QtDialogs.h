@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "platform/gui/Dialogs.h"
 
 // The standard dialogs as Qt's own.
 class QtDialogs final : public Dialogs {

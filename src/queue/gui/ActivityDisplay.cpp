@@ -1,6 +1,6 @@
 #include "queue/gui/ActivityDisplay.h"
 
-#include "platform/Jpeg.h"
+#include "platform/gui/Jpeg.h"
 #include "queue/DigitLine.h"
 #include "queue/gui/ActivityPanel.h"
 #include "queue/gui/FacePane.h"

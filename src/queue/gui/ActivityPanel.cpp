@@ -1,7 +1,7 @@
 #include "queue/gui/ActivityPanel.h"
 
-#include "app/gui/SimSunFont.h"
 #include "queue/gui/FacePane.h"
+#include "widgets/SimSunFont.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "queue/gui/QueueList.h"
 
-#include "app/gui/ImageList.h"
-#include "platform/Dialogs.h"
+#include "platform/gui/Dialogs.h"
 #include "queue/FileQueue.h"
 #include "queue/MediaFilter.h"
 #include "queue/QueuedPath.h"
+#include "widgets/ImageList.h"
 
 #include <QTreeWidget>
 

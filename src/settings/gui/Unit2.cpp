@@ -1,10 +1,10 @@
 #include "settings/gui/Unit2.h"
 
-#include "app/gui/FaceIco.h"
-#include "app/gui/SimSunFont.h"
+#include "widgets/FaceIco.h"
+#include "widgets/SimSunFont.h"
 
-#include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
+#include "platform/gui/Dialogs.h"
 #include "settings/IniFiles32.h"
 #include "settings/OptionFile.h"
 #include "settings/ValidateOutputDirectory.h"

@@ -1,11 +1,11 @@
 #include "ui/gui/UnitAbout.h"
 
-#include "app/gui/FaceIco.h"
-#include "app/gui/SimSunFont.h"
 #include "platform/ErrorReport.h"
 #include "platform/Shell.h"
 #include "ui/ThanksFile.h"
 #include "ui/gui/UnitThank.h"
+#include "widgets/FaceIco.h"
+#include "widgets/SimSunFont.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 #include "ui/gui/UnitMore.h"
 
-#include "app/gui/FaceIco.h"
-#include "app/gui/SimSunFont.h"
 #include "platform/ErrorReport.h"
 #include "platform/Shell.h"
 #include "ui/MoreSoftwareList.h"
+#include "widgets/FaceIco.h"
+#include "widgets/SimSunFont.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "ui/gui/UnitOtherSkin.h"
 
-#include "app/gui/FaceIco.h"
+#include "widgets/FaceIco.h"
 
 TFormOtherSkin::TFormOtherSkin(Platform& platform, std::string programFolder, QWidget* parent)
     : QDialog(parent), m_platform(platform), ProgramFolder(std::move(programFolder)) {

@@ -1,7 +1,7 @@
 #include "ui/gui/UnitThank.h"
 
-#include "app/gui/FaceIco.h"
-#include "app/gui/SimSunFont.h"
+#include "widgets/FaceIco.h"
+#include "widgets/SimSunFont.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "app/gui/FaceIco.h"
+#include "widgets/FaceIco.h"
 
 #include "platform/AppError.h"
 

@@ -1,4 +1,4 @@
-#include "app/gui/SimSunFont.h"
+#include "widgets/SimSunFont.h"
 
 QFont SimSunFont(int pixels) {
     QFont font("宋体");

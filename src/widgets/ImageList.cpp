@@ -1,4 +1,4 @@
-#include "app/gui/ImageList.h"
+#include "widgets/ImageList.h"
 
 #include <QPixmap>
 
