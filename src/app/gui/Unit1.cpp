@@ -5,7 +5,6 @@
 #include "platform/ErrorReport.h"
 #include "platform/Random.h"
 #include "platform/Shell.h"
-#include "queue/gui/ActivityDisplay.h"
 #include "queue/gui/ActivityPanel.h"
 #include "settings/OutputOptionsStore.h"
 #include "settings/gui/Unit2.h"
@@ -53,16 +52,13 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     CreateToolBar();
     // Centred on the window, the panel may reach up over the tool bar; it must stay on top.
     Panel1->raise();
-    m_activity = std::make_unique<TActivityDisplay>(m_platform.jpeg, m_platform.random,
-                                                    m_state.ProgramFolder, *Panel1, Image);
+    m_fixRunView = std::make_unique<TFixRunView>(m_platform.jpeg, m_platform.random,
+                                                 m_state.ProgramFolder, *Panel1, Image, *Timer2);
     m_queue =
         std::make_unique<TQueueList>(*Lv, m_state.FileQueue, m_platform.dialogs, IcoList, this);
-    m_fileProgress = std::make_unique<TProgressFeed>(*Panel1->ProgressBar1);
-    m_runProgress = std::make_unique<TProgressFeed>(*Panel1->ProgressBar2);
     // The sound is found beside the program: the add dialog may move the current directory.
-    FixRunDisplay& display = *this;
-    m_fixRun = std::make_unique<TFixRun>(*m_queue, display, m_state.OutputOptions, m_state.FixRun,
-                                         m_platform.shell, m_platform.sound,
+    m_fixRun = std::make_unique<TFixRun>(*m_queue, *m_fixRunView, m_state.OutputOptions,
+                                         m_state.FixRun, m_platform.shell, m_platform.sound,
                                          m_state.ProgramFolder + "OK.wav");
     FormCreate();
 }
@@ -403,42 +399,18 @@ void TMainForm::TimerSplashTimer() {
     }
 }
 
-void TMainForm::ShowActivity(bool shown) {
-    Panel1->setVisible(shown);
-    if (shown) {
-        Timer2->start();
-        m_fileProgress->MeasureWidth();
-        m_runProgress->MeasureWidth();
-    } else {
-        Timer2->stop();
-    }
-}
-
-void TMainForm::ShowInitialFaces() {
-    m_activity->ShowInitialFaces();
-}
-
-void TMainForm::UpdateFacePanes() {
-    m_activity->UpdateFacePanes();
-}
-
 void TMainForm::Timer2Timer() {
-    m_activity->ShowRandomDigits();
+    m_fixRunView->Activity().ShowRandomDigits();
 }
 
 void TMainForm::LoadFaceImages() {
-    m_activity->LoadFaceImages();
+    m_fixRunView->Activity().LoadFaceImages();
 }
 
 void TMainForm::Preferences1Click() {
     if (m_windows.Form2) {
         m_windows.Form2->Execute(m_state.OutputOptions);
     }
-}
-
-void TMainForm::SetFilenameLabel(const std::string& path) {
-    Panel1->FilenameLabel->setText(QString::fromLocal8Bit(path));
-    Panel1->FilenameLabel->adjustSize();
 }
 
 // Filled in by the parts that own these steps.

@@ -4,9 +4,7 @@
 #include "app/gui/ProgramWindows.h"
 #include "platform/Platform.h"
 #include "queue/FixRun.h"
-#include "queue/FixRunDisplay.h"
-#include "queue/gui/MessagePump.h"
-#include "queue/gui/ProgressFeed.h"
+#include "queue/gui/FixRunView.h"
 #include "queue/gui/QueueList.h"
 #include "widgets/ImageList.h"
 
@@ -20,12 +18,11 @@ class QLabel;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
-class TActivityDisplay;
 class TActivityPanel;
 
 // The main window: the file queue, the fix run and its activity panel, the menu and tool bar,
 // and the create, show and close sequences of the program.
-class TMainForm final : public QMainWindow, private FixRunDisplay {
+class TMainForm final : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -150,17 +147,6 @@ private:
     QAction* LanguageItem(int item) const;
     void SaveSkinName();
 
-    // What the fix run shows.
-    void ShowActivity(bool shown) override;
-    void ShowInitialFaces() override;
-    void UpdateFacePanes() override;
-    void SetFilenameLabel(const std::string& path) override;
-    void SetFileMaximum(std::int64_t maximum) override { m_fileProgress->SetMaximum(maximum); }
-    void SetFilePosition(std::int64_t position) override { m_fileProgress->SetPosition(position); }
-    void SetRunMaximum(std::int64_t maximum) override { m_runProgress->SetMaximum(maximum); }
-    void SetRunPosition(std::int64_t position) override { m_runProgress->SetPosition(position); }
-    void ProcessMessages() override { m_pump.Pump(); }
-
     Platform& m_platform;
     TProgramState m_state;
     TProgramWindows m_windows;
@@ -180,11 +166,8 @@ private:
     QAction* MenuContent = nullptr;
     QAction* ToolContent = nullptr;
 
-    std::unique_ptr<TActivityDisplay> m_activity;
+    std::unique_ptr<TFixRunView> m_fixRunView;
     std::unique_ptr<TQueueList> m_queue;
-    std::unique_ptr<TProgressFeed> m_fileProgress;
-    std::unique_ptr<TProgressFeed> m_runProgress;
-    TMessagePump m_pump;
     std::unique_ptr<TFixRun> m_fixRun;
     bool m_shown = false;
     // A close asked for during a run, carried out once the run has returned.
