@@ -1,7 +1,7 @@
 #include "app/gui/UnitSplash.h"
 
 #include "platform/AppError.h"
-#include "platform/Jpeg.h"
+#include "platform/gui/Jpeg.h"
 #include "platform/gui/WindowTag.h"
 
 #include <QCoreApplication>

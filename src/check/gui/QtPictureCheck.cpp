@@ -1,7 +1,7 @@
 #include "check/gui/QtPictureCheck.h"
 
 #include "platform/AppError.h"
-#include "platform/Jpeg.h"
+#include "platform/gui/Jpeg.h"
 
 #include <QByteArray>
 #include <QFile>
