@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+int MediaCalls::OpenInput(const char* path) {
+    return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
 ssize_t MediaCalls::Read(int fd, void* buffer, std::size_t count) {
     return ::read(fd, buffer, count);
 }

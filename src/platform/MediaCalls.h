@@ -10,6 +10,8 @@ class MediaCalls {
 public:
     virtual ~MediaCalls() = default;
 
+    // An input, for reading, without waiting for a writer or a device.
+    virtual int OpenInput(const char* path);
     virtual ssize_t Read(int fd, void* buffer, std::size_t count);
     virtual ssize_t Write(int fd, const void* data, std::size_t count);
     // copy_file_range from the current offset of one file to the current offset of the other.

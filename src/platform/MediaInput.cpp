@@ -17,11 +17,17 @@ constexpr std::int64_t BufferSize = 1 << 20;
 
 MediaInput::MediaInput(std::string path, MediaCalls& calls)
     : m_path(std::move(path)), m_calls(calls) {
-    m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Opening a device can act on it (a tape rewinds when closed): look before opening. The
+    // open's own failure says why a file that cannot be looked at cannot be read.
+    struct stat info {};
+    if (::stat(m_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        throw NotARegularFileError(m_path);
+    }
+    m_fd = m_calls.OpenInput(m_path.c_str());
     if (m_fd < 0) {
         throw MediaFileError(errno, m_path);
     }
-    struct stat info {};
+    // Whatever lies at the path now, not what the look above saw.
     if (::fstat(m_fd, &info) != 0) {
         const int error = errno;
         ::close(m_fd);

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 
+int FaultyMediaCalls::OpenInput(const char* path) {
+    if (BeforeOpenInput) {
+        BeforeOpenInput(path);
+    }
+    return MediaCalls::OpenInput(path);
+}
+
 ssize_t FaultyMediaCalls::Read(int fd, void* buffer, std::size_t count) {
     ++Reads;
     if (ReadFailsAfter >= 0) {

@@ -81,6 +81,17 @@ const FailureCase failureCases[] = {
              [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0777), 0); }),
     NotAFile("device as input",
              [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }),
+    {"named pipe swapped in between the look and the open",
+     [](FixRunHarness& run, Faults&) {
+         run.Queue(run.MakeFile("second", 5000));
+         run.Calls.BeforeOpenInput = [](const std::string& path) {
+             if (path.size() >= 6 && path.substr(path.size() - 6) == "second") {
+                 std::remove(path.c_str());
+                 ::mkfifo(path.c_str(), 0666);
+             }
+         };
+     },
+     "File access denied", "second", true},
     {"missing output folder",
      [](FixRunHarness& run, Faults&) {
          run.Queue(run.MakeFile("second", 5000));
