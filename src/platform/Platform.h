@@ -7,6 +7,7 @@ class Dialogs;
 class ErrorReport;
 class Jpeg;
 class Random;
+class SkinEngine;
 
 // The platform services handed to every window at construction.
 struct Platform {
@@ -17,4 +18,5 @@ struct Platform {
     ErrorReport& errors;
     Jpeg& jpeg;
     Random& random;
+    SkinEngine& skins;
 };

@@ -5,6 +5,7 @@
 #include "platform/gui/LibJpeg.h"
 #include "platform/gui/QtDialogs.h"
 #include "platform/gui/QtErrorReport.h"
+#include "platform/gui/QtSkinEngine.h"
 #include "platform/gui/QtSound.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ TEST(RealPlatform, HandsOutOneRealAdapterOfEachKind) {
     EXPECT_NE(dynamic_cast<QtErrorReport*>(&services.errors), nullptr);
     EXPECT_NE(dynamic_cast<LibJpeg*>(&services.jpeg), nullptr);
     EXPECT_NE(dynamic_cast<ClockRandom*>(&services.random), nullptr);
+    EXPECT_NE(dynamic_cast<QtSkinEngine*>(&services.skins), nullptr);
     EXPECT_EQ(&platform.Services().jpeg, &services.jpeg);
 }
 

@@ -12,6 +12,8 @@
 ProgramFixture::ProgramFixture() {
     const QString folder = QString::fromStdString(Folder.Folder());
     QDir(folder).mkdir("face");
+    // Empty, as in a program folder without skins; the other-skin list needs the folder.
+    QDir(folder).mkdir("skins");
     static const char* const names[] = {"1a", "1b", "2a", "2b", "3a", "3b", "4a", "4b"};
     QImage picture(105, 105, QImage::Format_RGB32);
     for (int image = 0; image < 8; ++image) {
@@ -32,7 +34,7 @@ QColor ProgramFixture::FaceColor(int image) {
 
 void ProgramFixture::Start() {
     m_services.emplace(Platform{Fake.shell, Fake.sound, Fake.registry, Fake.dialogs, Fake.errors,
-                                *JpegDecoder, Fake.random});
+                                *JpegDecoder, Fake.random, *Skins});
     Program = std::make_unique<TProgram>(*m_services, Folder.Folder());
     if (QuickSplash) {
         MainForm().findChild<QTimer*>("TimerSplash")->setInterval(0);

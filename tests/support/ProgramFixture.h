@@ -20,8 +20,9 @@ class TMainForm;
 // run, so showing the main window is quick.
 class ProgramFixture : public testing::Test {
 protected:
-    // The program folder starts with the eight face pictures, "face/1a.jpg" to "face/4b.jpg",
-    // each a plain fill of FaceColor(image) for its Image1 to Image8 (image 0 to 7).
+    // The program folder starts with an empty "skins" folder and the eight face pictures,
+    // "face/1a.jpg" to "face/4b.jpg", each a plain fill of FaceColor(image) for its Image1 to
+    // Image8 (image 0 to 7).
     ProgramFixture();
     ~ProgramFixture() override;
 
@@ -49,6 +50,8 @@ protected:
     ProgramFolderFixture Folder;
     // The decoder the program is made with: the double unless a test picks another before Start.
     Jpeg* JpegDecoder = &Fake.jpeg;
+    // The skin engine likewise.
+    SkinEngine* Skins = &Fake.skins;
     bool QuickSplash = true;
     std::unique_ptr<TProgram> Program;
 

@@ -1,6 +1,9 @@
 #include "platform/doubles/FakePlatform.h"
 
 #include "platform/AppError.h"
+#include "platform/SkinFile.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -96,4 +99,18 @@ int FakeRandom::Next(int range) {
     const int value = Script.front();
     Script.pop_front();
     return value % range;
+}
+
+void FakeSkinEngine::SetSkinFile(const std::string& path) {
+    SkinFiles.push_back(path);
+    if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
+        return;
+    }
+    ReadSkinFile(path);
+    LoadedFile = path;
+}
+
+void FakeSkinEngine::SetActive(bool active) {
+    IsActive = active;
+    ActiveChanges.push_back(active);
 }

@@ -5,6 +5,7 @@
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "platform/SkinEngine.h"
 #include "platform/Sound.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Jpeg.h"
@@ -89,6 +90,26 @@ public:
     int Randomizes = 0;
 };
 
+// Loads skin files as the real engine does (a missing file keeps the skin, a bad one raises) but
+// paints no window: it records what it was asked.
+class FakeSkinEngine final : public SkinEngine {
+public:
+    void Configure(const SkinEngineSettings& settings) override { Settings = settings; }
+    void SetSkinFile(const std::string& path) override;
+    std::string SkinFile() const override { return LoadedFile; }
+    bool Active() const override { return IsActive; }
+    void SetActive(bool active) override;
+    void Refresh() override { ++Refreshes; }
+
+    SkinEngineSettings Settings;
+    std::string LoadedFile;
+    bool IsActive = false;
+    // Every path handed to SetSkinFile, loaded or not.
+    std::vector<std::string> SkinFiles;
+    std::vector<bool> ActiveChanges;
+    int Refreshes = 0;
+};
+
 struct FakePlatform {
     FakeShell shell;
     FakeSound sound;
@@ -97,5 +118,6 @@ struct FakePlatform {
     FakeErrorReport errors;
     FakeJpeg jpeg;
     FakeRandom random;
-    Platform Services() { return {shell, sound, registry, dialogs, errors, jpeg, random}; }
+    FakeSkinEngine skins;
+    Platform Services() { return {shell, sound, registry, dialogs, errors, jpeg, random, skins}; }
 };
