@@ -181,6 +181,8 @@ TEST_F(MainFormMenu, CompanyLabelHasAnIdleAndAHoverStyle) {
 
 TEST_F(MainFormMenu, ResizingArrangesTheListTheFaceTheLabelAndThePanel) {
     StartAndShow();
+    // The arrangement of the standard look; a skin leaves more room below the list.
+    Find<QAction>("MenuDefault")->trigger();
     struct Case {
         int width;
         int height;
@@ -224,7 +226,8 @@ TEST(MainFormTimers, AllThreeAreOffWithTheirIntervals) {
         EXPECT_FALSE(timer->isActive()) << name;
     }
     EXPECT_EQ(form.State().ProgramFolder, "/nonexistent/");
-    EXPECT_EQ(form.State().SkinName, "Default");
+    // Without a skin choice file the first-run skin is asked for.
+    EXPECT_EQ(form.State().SkinName, "1");
     for (int i = 1; i <= 8; ++i) {
         const QLabel* image = form.findChild<QLabel*>(QString("Image%1").arg(i));
         ASSERT_NE(image, nullptr) << i;

@@ -39,7 +39,7 @@ QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
 
 TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* parent)
     : QMainWindow(parent), m_platform(platform), IcoList(programFolder + "IcoList/", 9),
-      BigIcoList(programFolder + "BigIcoList/", 8) {
+      BigIcoList(programFolder + "BigIcoList/", 8), suiSkinEngine1(platform.skins) {
     m_state.ProgramFolder = std::move(programFolder);
     setObjectName("MainForm");
     setWindowTitle("菜单");
@@ -52,6 +52,7 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     CreateToolBar();
     // Centred on the window, the panel may reach up over the tool bar; it must stay on top.
     Panel1->raise();
+    SetUpSkinEngine();
     m_fixRunView = std::make_unique<TFixRunView>(m_platform.jpeg, m_platform.random,
                                                  m_state.ProgramFolder, *Panel1, Image, *Timer2);
     m_queue =
@@ -412,23 +413,3 @@ void TMainForm::Preferences1Click() {
         m_windows.Form2->Execute(m_state.OutputOptions);
     }
 }
-
-// Filled in by the parts that own these steps.
-std::string TMainForm::LoadSkinName() {
-    return m_state.SkinName;
-}
-void TMainForm::ApplySkin() {}
-void TMainForm::SkinAllForms() {}
-void TMainForm::SaveSkinName() {}
-void TMainForm::MenuDefaultClick() {}
-void TMainForm::MenuLonghornClick() {}
-void TMainForm::MenuMacOSClick() {}
-void TMainForm::MenuMP10Click() {}
-void TMainForm::MenuMSNClick() {}
-void TMainForm::MenuRealOneClick() {}
-void TMainForm::MenuOneOrangeClick() {}
-void TMainForm::MenuSportsOrangeClick() {}
-void TMainForm::MenuXPBlueClick() {}
-void TMainForm::MenuXPOrangeClick() {}
-void TMainForm::MenuOtherSkinClick() {}
-void TMainForm::SkinTimerTimer() {}

@@ -18,6 +18,7 @@ class QLabel;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class SkinEngine;
 class TActivityPanel;
 
 // The main window: the file queue, the fix run and its activity panel, the menu and tool bar,
@@ -146,12 +147,16 @@ private:
     void MenuLanguageClick(int item);
     QAction* LanguageItem(int item) const;
     void SaveSkinName();
+    // Skins.
+    void SetUpSkinEngine();
+    void ChooseSkin(const char* skinName);
 
     Platform& m_platform;
     TProgramState m_state;
     TProgramWindows m_windows;
     const TImageList IcoList;
     const TImageList BigIcoList;
+    SkinEngine& suiSkinEngine1;
 
     QToolBar* ToolBar1 = nullptr;
     QTreeWidget* Lv = nullptr;

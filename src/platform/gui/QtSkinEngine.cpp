@@ -1,6 +1,7 @@
 #include "platform/gui/QtSkinEngine.h"
 
 #include "platform/SkinFile.h"
+#include "platform/gui/WindowTag.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -73,9 +74,7 @@ bool QtSkinEngine::IsAttached(const QWidget* window) const {
 }
 
 bool QtSkinEngine::IsDisabled(const QWidget* window) const {
-    bool isInt = false;
-    const int tag = window->property("Tag").toInt(&isInt);
-    return isInt && tag == m_settings.DisabledTag;
+    return WindowTag(*window) == m_settings.DisabledTag;
 }
 
 void QtSkinEngine::Attach(QWidget* window) {

@@ -1,0 +1,72 @@
+#include "ui/SkinChoice.h"
+
+#include "platform/AppError.h"
+#include "settings/IniFiles32.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+constexpr const char* SkinSection = "data";
+constexpr const char* SkinKey = "skinfile";
+constexpr const char* FirstRunSkin = "1";
+// The extension is matched as written, since the program opens SkinName + ".ssk" exactly.
+constexpr const char* SkinExtension = ".ssk";
+
+} // namespace
+
+bool IsDefaultSkin(const std::string& skinName) {
+    return skinName == DefaultSkinName;
+}
+
+std::string SkinFilePath(const std::string& programFolder, const std::string& skinName) {
+    return programFolder + "skins/" + skinName + SkinExtension;
+}
+
+std::string SkinChoiceFilePath(const std::string& programFolder, const std::string& shortName) {
+    return programFolder + shortName + "_skinfile.ini";
+}
+
+std::string LoadSkinName(const std::string& programFolder, const std::string& shortName) {
+    const TIniFile32 store(SkinChoiceFilePath(programFolder, shortName));
+    return store.ReadString(SkinSection, SkinKey, FirstRunSkin);
+}
+
+void SaveSkinName(const std::string& programFolder, const std::string& shortName,
+                  const std::string& skinName) {
+    TIniFile32 store(SkinChoiceFilePath(programFolder, shortName));
+    store.WriteString(SkinSection, SkinKey, skinName);
+}
+
+std::vector<std::string> OtherSkinRows(const std::string& skinsFolder) {
+    const QString folder = QString::fromLocal8Bit(skinsFolder);
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        throw AppError("Cannot open folder \"" + skinsFolder + "\". The folder does not exist.");
+    }
+    if (!info.isReadable()) {
+        throw AppError("Cannot open folder \"" + skinsFolder + "\". Permission denied.");
+    }
+    QStringList files = QDir(folder).entryList({QString("*") + SkinExtension},
+                                               QDir::Files | QDir::CaseSensitive, QDir::NoSort);
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    std::vector<std::string> rows{DefaultSkinName};
+    for (const QString& file : files) {
+        rows.push_back(file.chopped(4).toLocal8Bit().toStdString());
+    }
+    return rows;
+}
+
+std::optional<std::string> NextPreview(const std::string& selectedSkin,
+                                       std::string& previewedSkin) {
+    if (selectedSkin == previewedSkin) {
+        return std::nullopt;
+    }
+    previewedSkin = selectedSkin;
+    return selectedSkin;
+}
