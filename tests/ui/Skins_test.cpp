@@ -158,9 +158,15 @@ TEST_F(Skins, DefaultSwitchesOffAndKeepsTheLastFile) {
 // Only "Default" as written means no skin; "default" names a skin file like any other.
 TEST_F(Skins, LowerCaseDefaultIsASkinName) {
     MakeSkins({"default"});
-    std::ofstream(Folder.Path("_skinfile.ini")) << "[data]\nskinfile=default\n";
+    // A first start tells the name of the edition's choice file.
     Start();
-    ASSERT_EQ(ChoiceFile(), Folder.Path("_skinfile.ini")) << "the edition names its own file";
+    const std::string choiceFile = ChoiceFile();
+    EXPECT_EQ(choiceFile,
+              Folder.Path(MainForm().State().EditionProfile.ShortName + "_skinfile.ini"));
+    Program.reset();
+    std::ofstream(choiceFile) << "[data]\nskinfile=default\n";
+    Fake.skins = FakeSkinEngine();
+    Start();
     EXPECT_EQ(MainForm().State().SkinName, "default");
     EXPECT_EQ(Fake.skins.LoadedFile, SkinPath("default"));
     EXPECT_TRUE(Fake.skins.IsActive);
