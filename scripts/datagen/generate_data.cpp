@@ -1,6 +1,7 @@
 // Draws the pictures, icons and sound that lie beside the executable.
 // Usage: velmora_datagen <data folder>
 
+#include "AboutPicture.h"
 #include "Chime.h"
 #include "Emblem.h"
 #include "FaceIcons.h"
@@ -116,5 +117,6 @@ int main(int argc, char* argv[]) {
     writeIconList(root, QStringLiteral("BigIcoList"), bigIconList(), BigIconSize);
     writeChime(root);
     writeSplashPictures(root);
+    saveImage(aboutPicture(), root.filePath(QStringLiteral("About.png")), "png");
     return EXIT_SUCCESS;
 }

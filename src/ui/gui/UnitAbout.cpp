@@ -7,6 +7,7 @@
 #include "widgets/FaceIco.h"
 #include "widgets/SimSunFont.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -45,6 +46,19 @@ void SetText(QLabel* label, const std::string& text) {
     label->adjustSize();
 }
 
+// The title's largest pixel size, up to 48, at which it ends 8 pixels inside the box.
+int TitlePixels(const QLabel& title, int boxWidth) {
+    QFont font = title.font();
+    int pixels = 48;
+    for (; pixels > 12; --pixels) {
+        font.setPixelSize(pixels);
+        if (title.x() + QFontMetrics(font).horizontalAdvance(title.text()) <= boxWidth - 8) {
+            break;
+        }
+    }
+    return pixels;
+}
+
 } // namespace
 
 TAboutForm::TAboutForm(Platform& platform, std::string programFolder, QWidget* parent)
@@ -52,6 +66,9 @@ TAboutForm::TAboutForm(Platform& platform, std::string programFolder, QWidget* p
     setObjectName("AboutForm");
     setFont(SimSunFont(12));
     setFixedSize(594, 377);
+    // A fixed dialog border: a close box, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName("Bevel1");
@@ -114,7 +131,15 @@ TAboutForm::TAboutForm(Platform& platform, std::string programFolder, QWidget* p
 void TAboutForm::ShowProfile(const TEditionProfile& profile) {
     SetText(Company, profile.BrandName);
     for (QLabel* title : {ProductName1, ProductName3, ProductName2}) {
-        SetText(title, profile.ProductTitle);
+        title->setText(QString::fromLocal8Bit(profile.ProductTitle));
+    }
+    // A long title is made smaller rather than cut off at the box's edge.
+    const int pixels = TitlePixels(*ProductName1, width());
+    for (QLabel* title : {ProductName1, ProductName3, ProductName2}) {
+        QFont font = title->font();
+        font.setPixelSize(pixels);
+        title->setFont(font);
+        title->adjustSize();
     }
     SetText(VersionSM, profile.EditionLabel);
     SetText(Version, profile.VersionLine);

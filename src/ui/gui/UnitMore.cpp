@@ -19,6 +19,9 @@ TMoreForm::TMoreForm(Platform& platform, std::string programFolder, QWidget* par
     setWindowTitle("更多软件");
     setFont(SimSunFont(12));
     setFixedSize(657, 446);
+    // A fixed dialog border: a close box, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");

@@ -13,6 +13,9 @@ TThankForm::TThankForm(Platform& platform, std::string programFolder, QWidget* p
     setWindowTitle("感谢");
     setFont(SimSunFont(12));
     setFixedSize(482, 331);
+    // A fixed dialog border: a close box, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
