@@ -54,6 +54,22 @@ TEST_F(AboutForm, LabelsShowTheProfile) {
     EXPECT_EQ(About().Memo1->toPlainText(), "Date:06-09-2003");
 }
 
+TEST_F(AboutForm, LongTitleIsMadeSmallerToStayInsideTheBox) {
+    StartWithProfile();
+    MainForm().State().EditionProfile.ProductTitle = "A Very Long Media Repair Studio Title";
+    Show();
+    const int pixels = About().ProductName2->font().pixelSize();
+    EXPECT_LT(pixels, 48);
+    EXPECT_GE(pixels, 12);
+    for (QLabel* title : {About().ProductName1, About().ProductName3, About().ProductName2}) {
+        SCOPED_TRACE(title->objectName().toStdString());
+        EXPECT_EQ(title->text(), "A Very Long Media Repair Studio Title");
+        EXPECT_EQ(title->font().pixelSize(), pixels);
+        EXPECT_TRUE(title->font().bold());
+    }
+    EXPECT_LE(About().ProductName2->geometry().right(), 594 - 8);
+}
+
 TEST_F(AboutForm, ProfileTextsThatLookLikeMarkupShowAsTheyStand) {
     StartWithProfile();
     MainForm().State().EditionProfile.BrandName = "<b>Bold</b> &amp;";
