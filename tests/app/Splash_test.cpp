@@ -171,6 +171,17 @@ TEST_F(Splash, ARegistryThatCannotBeWrittenIsReportedAndTheStartGoesOn) {
     EXPECT_TRUE(MainForm().isVisible());
 }
 
+// Interval 0 stands for show steps that took longer than the interval.
+TEST_F(Splash, AnIntervalAlreadyOverWhenTheWaitBeginsHidesTheSplashAtOnce) {
+    MakeSplashPicture("Velmora", {200, 100});
+    QuickSplash = true;
+    Start();
+    Show();
+    EXPECT_FALSE(TimerSplash().isActive());
+    EXPECT_FALSE(FormSplash().isVisible());
+    EXPECT_EQ(FormSplash().size(), QSize(200, 100));
+}
+
 TEST_F(Splash, PathFollowsTheProgramFolderAndFirstRunStays) {
     Fake.registry.Keys["Software/Velmora"] = {{"Path", {true, "/old/place/velmora"}},
                                               {"FirstRun", {true, "false"}}};
