@@ -37,9 +37,6 @@ bool TFormSplash::LoadSplashPicture(const std::string& shortName) {
     } catch (const AppError&) {
         return false;
     }
-    if (picture.isNull()) {
-        return false;
-    }
     Image1->setPixmap(QPixmap::fromImage(picture));
     Image1->resize(picture.size());
     resize(picture.size());
