@@ -48,8 +48,10 @@ bool EqualAsciiIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A byte-order mark is kept as a character: a line that starts with one is not the line
+// without it.
 std::optional<QString> DecodeLocal(std::string_view text) {
-    QStringDecoder decoder(QStringConverter::System);
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
     QString decoded = decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
     if (decoder.hasError()) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "settings/IniFiles32.h"
 
 #include "platform/AppError.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/Unprivileged.h"
 
@@ -8,13 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -142,6 +141,9 @@ const ReadCase kReadCases[] = {
     {"NonAsciiSectionIgnoresCase", "[\xc3\x84PFEL]\r\nk=1\r\n", "\xc3\xa4pfel", "k", "1"},
     {"UndecodableSectionsDiffer", "[\xff]\r\nk=1\r\n", "\xfe", "k", kDefault},
     {"UndecodableSectionExact", "[\xff]\r\nk=1\r\n", "\xff", "k", "1"},
+    {"ByteOrderMarkLineIsNoHeader", "\xef\xbb\xbf[s]\r\nk=1\r\n", "s", "k", kDefault},
+    {"ByteOrderMarkLineDoesNotEndSection", "[a]\r\n\xef\xbb\xbf[s]\r\nk=1\r\n", "a", "k", "1"},
+    {"ByteOrderMarkInsideHeaderKept", "[\xef\xbb\xbfs]\r\nk=1\r\n", "s", "k", kDefault},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(kReadCases),
@@ -362,6 +364,8 @@ const WriteCase kWriteCases[] = {
      "new",
      "; comment\r\n\r\n[option]\r\n  x = 1 \r\n;x=2\r\n\tjunk\r\nk=new\r\n\t\r\n[other]\r\nk=keep"
      "\r\n"},
+    {"ByteOrderMarkLineKeptAndSectionAppended", "\xef\xbb\xbf[s]\r\nk=1\r\n", "s", "k", "2",
+     "\xef\xbb\xbf[s]\r\nk=1\r\n\r\n[s]\r\nk=2\r\n"},
     {"NulDropsRestOnRewrite", "[s]\r\nk=1\r\n\0[t]\r\nj=2\r\n"s, "s", "k", "2", "[s]\r\nk=2\r\n"},
 };
 
@@ -478,28 +482,6 @@ TEST_F(IniFileTest, ReadOnlyFileOrFolderIsNotReplaced) {
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{"option.ini"}) << what;
     }
 }
-
-// Lowers the file size limit, so a save runs out of room as on a full disk.
-class FileSizeLimit final {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    bool Active() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    void (*m_savedHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 TEST_F(IniFileTest, SaveThatRunsOutOfRoomKeepsOldFileWhole) {
     const std::string old = "[s]\r\nk=1\r\n";
