@@ -136,10 +136,21 @@ TEST_F(LibJpegTest, DamagedFilesFailWithTheLibrarysMessageNumber) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
         const std::string path = SaveBytes(test.Bytes, "damaged.jpg");
-        EXPECT_EQ(ErrorOf(path), "JPEG error #" + std::to_string(test.Code));
+        EXPECT_EQ(ErrorOf(path), "JPEG error #" + std::to_string(test.Code) + "\n" + path);
         // A failure leaves nothing behind that spoils the next picture.
         EXPECT_EQ(m_jpeg.Decode(SaveBytes(good, "again.jpg")).size(), QSize(64, 32));
     }
+}
+
+TEST_F(LibJpegTest, DamagedFileNamesItsFullPathOnTheNextLine) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("face"));
+    SaveBytes("Velmora face picture\n", "face/1a.jpg");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    const std::string relative = ErrorOf("face/../face/1a.jpg");
+    QDir::setCurrent(previous);
+    EXPECT_EQ(relative, "JPEG error #" + std::to_string(JERR_NO_SOI) + "\n" +
+                            QDir(m_dir.path()).canonicalPath().toStdString() + "/face/1a.jpg");
 }
 
 TEST_F(LibJpegTest, FileThatCannotBeOpenedNamesItsFullPath) {

@@ -5,7 +5,7 @@
 
 // JPEG decoding through libjpeg. A file that cannot be opened raises AppError
 // "Cannot open file "<path>". <reason>"; a damaged or non-JPEG file raises "JPEG error #<n>"
-// with libjpeg's message number.
+// with libjpeg's message number, and the file's full path on the next line.
 class Jpeg {
 public:
     virtual ~Jpeg() = default;

@@ -36,8 +36,9 @@ void OnMessage(j_common_ptr info, int level) {
 
 void Silent(j_common_ptr) {}
 
-AppError JpegError(int code) {
-    return AppError("JPEG error #" + std::to_string(code));
+// The library's number, then the picture's path on a line of its own.
+AppError JpegError(int code, const std::string& path) {
+    return AppError("JPEG error #" + std::to_string(code) + "\n" + path);
 }
 
 // Everything a decoding step touches, as plain data.
@@ -88,7 +89,7 @@ bool Run(Job& job, void (*step)(Job&)) {
 // Owns the decoder state and releases it on every path out of Decode.
 class Decoder final {
 public:
-    explicit Decoder(std::FILE* file) : m_job{} {
+    Decoder(std::FILE* file, const std::string& path) : m_job{}, m_path(path) {
         m_job.File = file;
         m_job.Info.err = jpeg_std_error(&m_job.Errors.Base);
         m_job.Errors.Base.error_exit = ExitWithError;
@@ -101,12 +102,13 @@ public:
     Job& Data() { return m_job; }
     void Step(void (*step)(Job&)) {
         if (!Run(m_job, step)) {
-            throw JpegError(m_job.Errors.Code);
+            throw JpegError(m_job.Errors.Code, m_path);
         }
     }
 
 private:
     Job m_job;
+    const std::string& m_path;
 };
 
 struct FileCloser {
@@ -130,14 +132,14 @@ QImage LibJpeg::Decode(const std::string& path) {
         throw CannotOpenFileError(fullPath, std::strerror(EISDIR));
     }
 
-    Decoder decoder(file.get());
+    Decoder decoder(file.get(), fullPath);
     decoder.Step(Create);
     decoder.Step(Start);
     Job& job = decoder.Data();
     QImage image(static_cast<int>(job.Info.output_width), static_cast<int>(job.Info.output_height),
                  QImage::Format_RGB32);
     if (image.isNull()) {
-        throw JpegError(JERR_OUT_OF_MEMORY);
+        throw JpegError(JERR_OUT_OF_MEMORY, fullPath);
     }
     job.Bits = image.bits();
     job.BytesPerLine = image.bytesPerLine();
