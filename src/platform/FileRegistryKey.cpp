@@ -1,10 +1,10 @@
 #include "platform/FileRegistryKey.h"
 
 #include "platform/AppError.h"
+#include "platform/AtomicFileWrite.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <map>
 
 namespace {
@@ -42,8 +42,18 @@ std::string ErrorText(const QFileDevice& file) {
     return file.errorString().toLocal8Bit().toStdString();
 }
 
+// A key file as read: its values, and the first line that is no value, if any.
+struct KeyFile {
+    Values Entries;
+    int DamagedLine = 0;
+};
+
+std::string DamageText(const std::filesystem::path& path, int line) {
+    return "Damaged key file " + path.string() + ", line " + std::to_string(line);
+}
+
 // failure starts the text of every error, e.g. "Failed to get data for 'Path'".
-Values Load(const std::filesystem::path& path, const std::string& failure) {
+KeyFile Load(const std::filesystem::path& path, const std::string& failure) {
     QFile file(QFile::decodeName(path.c_str()));
     if (!file.open(QIODevice::ReadOnly)) {
         throw AppError(failure + ". " + ErrorText(file));
@@ -52,7 +62,7 @@ Values Load(const std::filesystem::path& path, const std::string& failure) {
     if (file.error() != QFileDevice::NoError) {
         throw AppError(failure + ". " + ErrorText(file));
     }
-    Values values;
+    KeyFile key;
     int lineNumber = 0;
     for (QByteArray line : content.split('\n')) {
         ++lineNumber;
@@ -65,21 +75,23 @@ Values Load(const std::filesystem::path& path, const std::string& failure) {
         const auto equals = line.indexOf('=');
         const auto colon = line.indexOf(':', equals + 1);
         if (equals < 0 || colon < 0) {
-            throw AppError(failure + ". Damaged key file " + path.string() + ", line " +
-                           std::to_string(lineNumber));
+            if (key.DamagedLine == 0) {
+                key.DamagedLine = lineNumber;
+            }
+            continue;
         }
-        values[Unescape(line.left(equals))] = {
+        key.Entries[Unescape(line.left(equals))] = {
             line.mid(equals + 1, colon - equals - 1).toStdString(), Unescape(line.mid(colon + 1))};
     }
-    return values;
+    return key;
 }
 
-QByteArray Serialize(const Values& values) {
+std::string Serialize(const Values& values) {
     std::string text;
     for (const auto& [name, value] : values) {
         text += Escape(name, true) + '=' + value.Type + ':' + Escape(value.Data, false) + '\n';
     }
-    return QByteArray::fromStdString(text);
+    return text;
 }
 
 } // namespace
@@ -87,9 +99,13 @@ QByteArray Serialize(const Values& values) {
 FileRegistryKey::FileRegistryKey(std::filesystem::path file) : m_file(std::move(file)) {}
 
 std::string FileRegistryKey::ReadString(const std::string& name) {
-    const Values values = Load(m_file, "Failed to get data for '" + name + "'");
-    const auto found = values.find(name);
-    if (found == values.end()) {
+    const std::string failure = "Failed to get data for '" + name + "'";
+    const KeyFile key = Load(m_file, failure);
+    if (key.DamagedLine != 0) {
+        throw AppError(failure + ". " + DamageText(m_file, key.DamagedLine));
+    }
+    const auto found = key.Entries.find(name);
+    if (found == key.Entries.end()) {
         return {};
     }
     if (found->second.Type != StringType) {
@@ -98,14 +114,17 @@ std::string FileRegistryKey::ReadString(const std::string& name) {
     return found->second.Data;
 }
 
+// A damaged file is written anew from the values that could be read, so the damage is
+// reported by this one write and never blocks a later one.
 void FileRegistryKey::WriteString(const std::string& name, const std::string& value) {
     const std::string failure = "Failed to set data for '" + name + "'";
-    Values values = Load(m_file, failure);
-    values[name] = {StringType, value};
-    QSaveFile file(QFile::decodeName(m_file.c_str()));
-    const QByteArray content = Serialize(values);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
-        throw AppError(failure + ". " + ErrorText(file));
+    KeyFile key = Load(m_file, failure);
+    key.Entries[name] = {StringType, value};
+    if (const auto reason = WriteFileAtomically(m_file.string(), Serialize(key.Entries))) {
+        throw AppError(failure + ". " + *reason);
+    }
+    if (key.DamagedLine != 0) {
+        throw AppError(DamageText(m_file, key.DamagedLine) +
+                       ". The key was written anew without its damaged lines.");
     }
 }

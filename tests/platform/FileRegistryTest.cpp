@@ -1,14 +1,19 @@
 #include "platform/FileRegistry.h"
 #include "platform/AppError.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace std::string_literals;
 
 class FileRegistryTest : public ::testing::Test {
 protected:
@@ -77,7 +82,7 @@ TEST_F(FileRegistryTest, ValuesPersistForANewStoreOnTheSameRoot) {
         {"50%", "%41 stays %41"},
         {"x:y", "sz:not a type"},
         {"lines", "first\nsecond\r\nthird"},
-        {"controls", std::string("tab\there\x01\x1f", 14)},
+        {"controls", "tab\there\x01\x1f\0end"s},
         {"blanks", "  padded  "},
         {"empty", ""},
         {"中文", "宋体 ünïcödé"},
@@ -125,15 +130,43 @@ TEST_F(FileRegistryTest, ValueOfAnotherTypeCannotBeReadAsText) {
     EXPECT_EQ(key->ReadString("FirstRun"), "false");
 }
 
-TEST_F(FileRegistryTest, DamagedKeyFileRaises) {
-    WriteKeyFile("Software/Velmora.key", "Path=sz:/opt/v\nno separator here\n");
+TEST_F(FileRegistryTest, DamagedKeyFileIsReportedOnceAndWrittenAnew) {
+    WriteKeyFile("Software/Velmora.key", "Path=sz:/opt/v\nno separator here\nFirstRun=sz:no\n");
     FileRegistry registry(Root());
-    const auto key = registry.OpenKey("Software/Velmora", false);
+    const auto key = registry.OpenKey("Software/Velmora", true);
     const std::string file = (Root() / "Software/Velmora.key").string();
+    const std::string damage = "Damaged key file " + file + ", line 2";
     EXPECT_EQ(ErrorOf([&] { key->ReadString("Path"); }),
-              "Failed to get data for 'Path'. Damaged key file " + file + ", line 2");
-    EXPECT_EQ(ErrorOf([&] { key->WriteString("FirstRun", "false"); }),
-              "Failed to set data for 'FirstRun'. Damaged key file " + file + ", line 2");
+              "Failed to get data for 'Path'. " + damage);
+    // The write that meets the damage stores its value, keeps the readable ones and says so.
+    EXPECT_EQ(ErrorOf([&] { key->WriteString("Path", "/home/user/velmora"); }),
+              damage + ". The key was written anew without its damaged lines.");
+    EXPECT_EQ(ErrorOf([&] { key->WriteString("FirstRun", "false"); }), "no error");
+    const auto reopened = FileRegistry(Root()).OpenKey("Software/Velmora", false);
+    EXPECT_EQ(reopened->ReadString("Path"), "/home/user/velmora");
+    EXPECT_EQ(reopened->ReadString("FirstRun"), "false");
+    const std::vector<std::string> expected{"Software", "Software.key", "Software/Velmora.key"};
+    EXPECT_EQ(FilesUnderRoot(), expected);
+}
+
+TEST_F(FileRegistryTest, WriteThatRunsOutOfRoomKeepsTheKeyFileWhole) {
+    FileRegistry registry(Root());
+    const auto key = registry.OpenKey("Software/Velmora", true);
+    key->WriteString("Path", "/opt/velmora/velmora");
+    const std::string file = (Root() / "Software/Velmora.key").string();
+    const auto before = std::filesystem::file_size(file);
+    std::string error;
+    bool limited = false;
+    {
+        const FileSizeLimit limit(before + 8);
+        limited = limit.Active();
+        error = ErrorOf([&] { key->WriteString("Path", std::string(64, 'x')); });
+    }
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(error, "Failed to set data for 'Path'. " + std::string(std::strerror(EFBIG)));
+    EXPECT_EQ(key->ReadString("Path"), "/opt/velmora/velmora");
+    const std::vector<std::string> expected{"Software", "Software.key", "Software/Velmora.key"};
+    EXPECT_EQ(FilesUnderRoot(), expected);
 }
 
 TEST_F(FileRegistryTest, MissingKeyOpensOnlyWithCreate) {
