@@ -123,8 +123,31 @@ void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A window restored by the system is not a new showing.
     if (!event->spontaneous()) {
+        CentreOnMainWindow();
         FormShow();
     }
+}
+
+// Qt's own placement guesses the frame, 40 pixels high when it cannot tell. The frame is this
+// window's own once the window manager has drawn one around it, else the main window's, which
+// the same window manager has framed the same way.
+void TForm2::CentreOnMainWindow() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner == nullptr) {
+        return;
+    }
+    const auto margins = [](const QWidget* window) {
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    };
+    const QMargins own = margins(this);
+    const QMargins frame = own.isNull() ? margins(owner) : own;
+    const QSize outerSize = size().grownBy(frame);
+    // move() places the frame's top-left corner.
+    move(owner->frameGeometry().center() -
+         QPoint((outerSize.width() - 1) / 2, (outerSize.height() - 1) / 2));
 }
 
 void TForm2::done(int result) {

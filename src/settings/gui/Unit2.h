@@ -69,6 +69,7 @@ private:
 
     void FormShow();
     void FormClose();
+    void CentreOnMainWindow();
     using ClickHandler = void (TForm2::*)();
     // Handlers of the buttons numbered 1 to 5.
     void ConnectMediaPage(TMediaPage* page, const std::array<ClickHandler, 5>& handlers);
