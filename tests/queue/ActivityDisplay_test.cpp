@@ -218,6 +218,7 @@ TEST_F(ActivityDisplayTest, TheDigitLineShowsItsNameUntilTheFirstTickThenRandomD
 }
 
 struct CadenceCase {
+    const char* name;
     std::vector<std::int64_t> sizes;
     int updates;
 };
@@ -240,10 +241,16 @@ TEST_P(FaceUpdateCadence, OneUpdatePerHundredStepsOfEachFile) {
     EXPECT_EQ(Fake.errors.Reports.size(), reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FaceUpdateCadence,
-                         testing::Values(CadenceCase{{0}, 1}, CadenceCase{{1023}, 1},
-                                         CadenceCase{{99 * 1024 + 1023}, 1},
-                                         CadenceCase{{100 * 1024}, 2}, CadenceCase{{250 * 1024}, 3},
-                                         CadenceCase{{250 * 1024, 50 * 1024}, 4}));
+const CadenceCase cadenceCases[] = {
+    {"EmptyFile", {0}, 1},
+    {"OneStep", {1023}, 1},
+    {"HundredSteps", {99 * 1024 + 1023}, 1},
+    {"HundredAndOneSteps", {100 * 1024}, 2},
+    {"TwoHundredFiftyOneSteps", {250 * 1024}, 3},
+    {"TwoFiles", {250 * 1024, 50 * 1024}, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FaceUpdateCadence, testing::ValuesIn(cadenceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
