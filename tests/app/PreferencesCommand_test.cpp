@@ -1,14 +1,13 @@
 #include "app/gui/Unit1.h"
 #include "settings/gui/Unit2.h"
+#include "support/ModalAnswer.h"
 #include "support/ProgramFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
@@ -37,22 +36,14 @@ protected:
     // whether the dialog was up and modal by then.
     bool OpenAndAnswer(const Entry& entry, const std::function<void()>& answer) {
         bool shownModal = false;
-        // Owns the answer, so an answer never given dies with this call.
-        QObject answering;
-        QTimer::singleShot(0, &answering, [&] {
-            shownModal = Form2->isVisible() && QApplication::activeModalWidget() == Form2;
+        ModalAnswer answering([&](QWidget* modal) {
+            shownModal = modal == Form2 && Form2->isVisible();
             if (shownModal) {
                 answer();
             }
         });
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, Form2, [this] {
-            ADD_FAILURE() << "the dialog stayed open";
-            Form2->reject();
-        });
-        guard.start(10000);
         entry.open();
+        EXPECT_TRUE(answering.Unexpected().isEmpty()) << "the dialog stayed open";
         EXPECT_FALSE(Form2->isVisible());
         return shownModal;
     }

@@ -1,8 +1,8 @@
 #include "platform/gui/QtDialogs.h"
 
-#include "MessageBoxSeen.h"
-#include "ModalAnswer.h"
 #include "QStringPrinter.h"
+#include "support/MessageBoxSeen.h"
+#include "support/ModalAnswer.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -40,15 +40,35 @@ TEST(QtDialogs, FilterPairsBecomeNameFilters) {
     }
 }
 
-TEST(QtDialogs, StartFolderIsTheGivenOneWhenItExistsElseTheDesktop) {
+// HOME pointed at a folder of the test's own for as long as it lives.
+class TemporaryHome final {
+public:
+    TemporaryHome() : m_saved(qgetenv("HOME")) { qputenv("HOME", m_home.path().toLocal8Bit()); }
+    ~TemporaryHome() { qputenv("HOME", m_saved); }
+    Q_DISABLE_COPY_MOVE(TemporaryHome)
+    QString Path() const { return m_home.path(); }
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_saved;
+};
+
+TEST(QtDialogs, StartFolderIsTheGivenOneWhenItExistsElseTheDesktopElseHome) {
+    const TemporaryHome home;
     QTemporaryDir dir;
     QFile file(dir.filePath("file.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     EXPECT_EQ(QtDialogs::StartFolder(dir.path()), dir.path());
+
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    EXPECT_EQ(QtDialogs::StartFolder(dir.filePath("missing")), desktop);
-    EXPECT_EQ(QtDialogs::StartFolder(dir.filePath("file.txt")), desktop);
-    EXPECT_EQ(QtDialogs::StartFolder(""), desktop);
+    ASSERT_TRUE(desktop.startsWith(home.Path()));
+    for (const QString& initial : {dir.filePath("missing"), dir.filePath("file.txt"), QString()}) {
+        EXPECT_EQ(QtDialogs::StartFolder(initial), home.Path()) << initial.toStdString();
+    }
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    for (const QString& initial : {dir.filePath("missing"), dir.filePath("file.txt"), QString()}) {
+        EXPECT_EQ(QtDialogs::StartFolder(initial), desktop) << initial.toStdString();
+    }
 }
 
 TEST(QtDialogs, OpenFilesShowsTheLabelsAsGivenAndReturnsTheChoice) {
@@ -164,6 +184,16 @@ TEST(QtDialogs, MessageShowsTheTextUnderTheApplicationTitle) {
     EXPECT_EQ(seen.Title, "Velmora");
     EXPECT_EQ(seen.Text, "Cannot create temp directory /输出");
     EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
+}
+
+TEST(QtDialogs, MessageWithTagsIsShownAsWritten) {
+    MessageBoxSeen seen;
+    ModalAnswer answer([&](QWidget* modal) { seen.RecordAndClickOk(modal); });
+    QtDialogs dialogs;
+    dialogs.ShowMessage(nullptr, "Cannot create temp directory /<b>x</b>");
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(seen.Text, "Cannot create temp directory /<b>x</b>");
+    EXPECT_TRUE(seen.TextAsWritten);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "platform/gui/QtErrorReport.h"
 
-#include "MessageBoxSeen.h"
-#include "ModalAnswer.h"
 #include "QStringPrinter.h"
+#include "support/MessageBoxSeen.h"
+#include "support/ModalAnswer.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -22,6 +22,17 @@ TEST(QtErrorReport, ShowsTheErrorTextInACriticalBox) {
               QString("Cannot open file \"/opt/velmora/face/3a.jpg\". 没有那个文件或目录"));
     EXPECT_EQ(seen.Icon, QMessageBox::Critical);
     EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
+}
+
+TEST(QtErrorReport, PathWithTagsIsShownAsWritten) {
+    MessageBoxSeen seen;
+    ModalAnswer answer([&](QWidget* modal) { seen.RecordAndClickOk(modal); });
+    QtErrorReport errors;
+    // Short enough to stay on one line, so its width tells what is drawn.
+    errors.Report("Cannot open file \"/<b>x/1a.jpg\". Is a directory");
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(seen.Text, "Cannot open file \"/<b>x/1a.jpg\". Is a directory");
+    EXPECT_TRUE(seen.TextAsWritten);
 }
 
 } // namespace

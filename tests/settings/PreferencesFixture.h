@@ -2,12 +2,12 @@
 
 #include "platform/doubles/FakePlatform.h"
 #include "settings/gui/Unit2.h"
+#include "support/ModalAnswer.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -43,17 +43,15 @@ protected:
     }
 
     // Shows the dialog modally as the main window does; user acts once the dialog is up and
-    // has to close it. A dialog left open fails the test and is cancelled.
+    // has to close it. A dialog left open fails the test and is closed.
     void Execute(TOutputOptions& options, const std::function<void()>& user) {
-        QTimer::singleShot(0, &Form, user);
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &Form, [this] {
-            ADD_FAILURE() << "the dialog stayed open";
-            Form.reject();
+        ModalAnswer answer([&](QWidget* modal) {
+            EXPECT_EQ(modal, &Form);
+            user();
         });
-        guard.start(10000);
         Form.Execute(options);
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_TRUE(answer.Unexpected().isEmpty()) << "the dialog stayed open";
     }
 
     // The four ways a user closes the dialog: OK, Cancel, Esc and the close box.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/gui/Unit1.h"
-#include "platform/ModalAnswer.h"
 #include "platform/QStringPrinter.h"
+#include "support/ModalAnswer.h"
 #include "support/ProgramFixture.h"
 #include "ui/gui/UnitAbout.h"
 #include "ui/gui/UnitMore.h"

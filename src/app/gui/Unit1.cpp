@@ -95,6 +95,8 @@ void TMainForm::CreateControls() {
     Label2->setObjectName("Label2");
     Label2->setGeometry(56, 312, 48, 20);
     Label2->setFont(SimSunFont(17));
+    // The company name comes from outside the program: its text is never markup.
+    Label2->setTextFormat(Qt::PlainText);
     Label2->setMouseTracking(true);
     Label2->installEventFilter(this);
 

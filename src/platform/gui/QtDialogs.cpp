@@ -1,11 +1,11 @@
 #include "platform/gui/QtDialogs.h"
 
-#include "platform/gui/ApplicationTitle.h"
+#include "platform/gui/PlainMessageBox.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 std::optional<QStringList> QtDialogs::OpenFiles(QWidget* parent, const QString& filter) {
@@ -41,7 +41,7 @@ std::optional<QString> QtDialogs::BrowseFolder(QWidget* parent, const QString& t
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, ApplicationTitle, text, QMessageBox::Ok);
+    ShowPlainMessageBox(parent, QMessageBox::Information, text);
 }
 
 QStringList QtDialogs::NameFilters(const QString& filter) {
@@ -57,9 +57,12 @@ QStringList QtDialogs::NameFilters(const QString& filter) {
     return filters;
 }
 
-// The browser starts at the desktop unless the given folder exists.
+// The browser starts at the desktop unless the given folder exists; without a desktop folder
+// it starts at home.
 QString QtDialogs::StartFolder(const QString& initialFolder) {
-    return QFileInfo(initialFolder).isDir()
-               ? initialFolder
-               : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (QFileInfo(initialFolder).isDir()) {
+        return initialFolder;
+    }
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }

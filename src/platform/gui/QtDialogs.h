@@ -14,6 +14,6 @@ public:
     // "label|patterns|label|patterns" as Qt name filters, "label (patterns)" each with the
     // patterns separated by blanks. A trailing label without patterns gets none.
     static QStringList NameFilters(const QString& filter);
-    // initialFolder when it is an existing folder, otherwise empty (the dialog's own choice).
+    // initialFolder when it is an existing folder, else the desktop folder, else home.
     static QString StartFolder(const QString& initialFolder);
 };

@@ -1,11 +1,10 @@
 #include "platform/gui/QtErrorReport.h"
 
-#include "platform/gui/ApplicationTitle.h"
+#include "platform/gui/PlainMessageBox.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 void QtErrorReport::Report(const std::string& text) {
-    QMessageBox::critical(QApplication::activeWindow(), ApplicationTitle,
-                          QString::fromLocal8Bit(text), QMessageBox::Ok);
+    ShowPlainMessageBox(QApplication::activeWindow(), QMessageBox::Critical,
+                        QString::fromLocal8Bit(text));
 }

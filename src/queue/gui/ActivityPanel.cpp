@@ -33,6 +33,7 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
     ImageCenter->setAlignment(Qt::AlignCenter);
 
     TopStatus2 = Place<QLabel>(this, "TopStatus2", 166, 18, 218, 29);
+    TopStatus2->setTextFormat(Qt::PlainText);
     TopStatus2->setText("检查修复");
     TopStatus2->setFont(SimSunFont(26));
     QPalette black = TopStatus2->palette();
@@ -59,6 +60,8 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
     FilenameLabel = Place<QLabel>(this, "FilenameLabel", 16, 288, 68, 13);
+    // It shows queued paths, which may hold "<" like any file name.
+    FilenameLabel->setTextFormat(Qt::PlainText);
 
     Edit2 = Place<QLineEdit>(this, "Edit2", 16, 312, 225, 24);
     Edit2->setText("Edit2");

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "support/TextShownAsWritten.h"
+
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 #include <gtest/gtest.h>
@@ -11,6 +14,8 @@ struct MessageBoxSeen {
     QString Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Buttons;
+    // The text is shown character for character, tags included.
+    bool TextAsWritten = false;
 
     void RecordAndClickOk(QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
@@ -19,6 +24,8 @@ struct MessageBoxSeen {
         Text = box->text();
         Icon = box->icon();
         Buttons = box->standardButtons();
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        TextAsWritten = label != nullptr && label->text() == Text && TextShownAsWritten(*label);
         box->button(QMessageBox::Ok)->click();
     }
 };
