@@ -1,9 +1,9 @@
 #include "platform/gui/QtSkinEngine.h"
 
-#include "ModalAnswer.h"
 #include "QStringPrinter.h"
 #include "platform/AppError.h"
 #include "platform/gui/QtDialogs.h"
+#include "support/ModalAnswer.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QColorDialog>
