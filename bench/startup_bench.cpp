@@ -104,7 +104,7 @@ int SessionChild(QApplication& app) {
     FakePlatform fakes;
     const Platform& r = real.Services();
     Platform services{fakes.shell,  fakes.sound, r.registry, fakes.dialogs,
-                      fakes.errors, r.jpeg,      r.random};
+                      fakes.errors, r.jpeg,      r.random,   r.skins};
     TProgram program(services, ProgramFolderArgument(app.arguments()));
     TMainForm& form = *program.Windows().MainForm;
     form.findChild<QTimer*>("TimerSplash")->setInterval(0);
