@@ -286,21 +286,46 @@ void drawWave(const Canvas& c) {
     }
 }
 
+// A magnifying glass over a page: the content check.
+void drawMagnifier(const Canvas& c) {
+    QPainterPath page;
+    page.addRect(QRectF(1.5, 0.5, 9, 12));
+    fillShape(c.p, page, QColor(0xfa, 0xfa, 0xf4), QColor(0x6a, 0x6a, 0x6a), c.outline());
+    for (qreal y = 3; y < 11; y += c.big ? 1.5 : 2) {
+        c.p.fillRect(QRectF(3, y, 4, c.px(c.big ? 2 : 1)), QColor(0x9a, 0xa4, 0xb0));
+    }
+    QPainterPath handle;
+    handle.moveTo(11.2, 11.2);
+    handle.lineTo(15, 15);
+    c.p.save();
+    c.p.setPen(QPen(QColor(0x5a, 0x3a, 0x1a), 2.2, Qt::SolidLine, Qt::RoundCap));
+    c.p.drawPath(handle);
+    c.p.restore();
+    const QPointF centre(9, 9);
+    const qreal r = 3.6;
+    fillShape(c.p, disc(centre, r),
+              glossy(centre, r, QColor(0xe8, 0xf6, 0xff, 220), QColor(0x7c, 0xc0, 0xf0, 200)),
+              QColor(0x2a, 0x3a, 0x54), c.px(c.big ? 3 : 1.2));
+    if (c.big)
+        drawShine(c, centre, r);
+}
+
 } // namespace
 
 const QList<ToolIcon>& smallIconList() {
     static const QList<ToolIcon> list = {
-        ToolIcon::Globe,   ToolIcon::Envelope,   ToolIcon::Help,
-        ToolIcon::AddFile, ToolIcon::DeleteFile, ToolIcon::Disc,
-        ToolIcon::Tick,    ToolIcon::Gear,       ToolIcon::Wave,
+        ToolIcon::Globe,      ToolIcon::Envelope,  ToolIcon::Help, ToolIcon::AddFile,
+        ToolIcon::DeleteFile, ToolIcon::Disc,      ToolIcon::Tick, ToolIcon::Gear,
+        ToolIcon::Wave,       ToolIcon::Magnifier,
     };
     return list;
 }
 
 const QList<ToolIcon>& bigIconList() {
     static const QList<ToolIcon> list = {
-        ToolIcon::Globe,      ToolIcon::Envelope, ToolIcon::Help, ToolIcon::AddFile,
-        ToolIcon::DeleteFile, ToolIcon::Disc,     ToolIcon::Gear, ToolIcon::Wave,
+        ToolIcon::Globe,   ToolIcon::Envelope,   ToolIcon::Help,
+        ToolIcon::AddFile, ToolIcon::DeleteFile, ToolIcon::Disc,
+        ToolIcon::Gear,    ToolIcon::Wave,       ToolIcon::Magnifier,
     };
     return list;
 }
@@ -340,6 +365,9 @@ QImage toolIcon(ToolIcon icon, int size) {
         break;
     case ToolIcon::Wave:
         drawWave(canvas);
+        break;
+    case ToolIcon::Magnifier:
+        drawMagnifier(canvas);
         break;
     }
     return image;

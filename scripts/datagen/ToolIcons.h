@@ -4,7 +4,18 @@
 #include <QList>
 
 // Menu and tool bar images.
-enum class ToolIcon { Globe, Envelope, Help, AddFile, DeleteFile, Disc, Tick, Gear, Wave };
+enum class ToolIcon {
+    Globe,
+    Envelope,
+    Help,
+    AddFile,
+    DeleteFile,
+    Disc,
+    Tick,
+    Gear,
+    Wave,
+    Magnifier
+};
 
 // The image lists in their index order: the 16 px menu list and the 48 px tool bar list.
 const QList<ToolIcon>& smallIconList();

@@ -18,6 +18,9 @@ public:
     void Append(std::string fullPath);
     // Removes entry index; the later entries move one place down.
     void deldata(std::size_t index);
+    // Puts the entries in a new order: entry i is the former entry order[i]. order holds every
+    // index once.
+    void Reorder(const std::vector<std::size_t>& order);
 
 private:
     std::vector<tListType> m_entries;

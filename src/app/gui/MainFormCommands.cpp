@@ -63,6 +63,10 @@ void TMainForm::CreateMainMenu() {
     convertKey->setObjectName("ConverttoWave1Shortcut");
     connect(convertKey, &QShortcut::activated, this,
             [this] { RunCommand(&TMainForm::ConverttoWave1Click); });
+    item(Control1, "menuCheck", "检查内容", Qt::Key_F7, 9, &TMainForm::menuCheckClick);
+    menuSaveReport =
+        item(Control1, "menuSaveReport", "保存报告", 0, -1, &TMainForm::menuSaveReportClick);
+    menuSaveReport->setEnabled(false);
 
     QMenu* Option1 = submenu(MainMenu, "Option1", "选项");
     item(Option1, "Preferences1", "偏爱...", Qt::Key_F9, 7, &TMainForm::Preferences1Click);
@@ -137,6 +141,7 @@ void TMainForm::CreateToolBar() {
     button("ToolButton2", "删除媒体文件", 4, &TMainForm::Deletefile1Click);
     separator("ToolButton6");
     button("ToolButton4", "开始检查修复", 5, &TMainForm::menuFixClick);
+    button("ToolCheck", "检查内容", 8, &TMainForm::menuCheckClick);
     button("ToolButton8", "", 7, &TMainForm::ConverttoWave1Click)->setVisible(false);
     separator("ToolButton3");
     button("ToolButton5", "偏爱", 6, &TMainForm::Preferences1Click);

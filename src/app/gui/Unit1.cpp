@@ -2,6 +2,8 @@
 
 #include "app/MainFormLayout.h"
 #include "app/gui/UnitSplash.h"
+#include "check/gui/CheckColumn.h"
+#include "check/gui/CheckRun.h"
 #include "platform/ErrorReport.h"
 #include "platform/Random.h"
 #include "platform/Shell.h"
@@ -38,8 +40,8 @@ QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
 } // namespace
 
 TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* parent)
-    : QMainWindow(parent), m_platform(platform), IcoList(programFolder + "IcoList/", 9),
-      BigIcoList(programFolder + "BigIcoList/", 8), suiSkinEngine1(platform.skins) {
+    : QMainWindow(parent), m_platform(platform), IcoList(programFolder + "IcoList/", 10),
+      BigIcoList(programFolder + "BigIcoList/", 9), suiSkinEngine1(platform.skins) {
     m_state.ProgramFolder = std::move(programFolder);
     setObjectName("MainForm");
     setWindowTitle("菜单");
@@ -61,6 +63,7 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     m_fixRun = std::make_unique<TFixRun>(*m_queue, *m_fixRunView, m_state.OutputOptions,
                                          m_state.FixRun, m_platform.shell, m_platform.sound,
                                          m_state.ProgramFolder + "OK.wav");
+    CreateCheck();
     FormCreate();
 }
 
@@ -372,7 +375,7 @@ void TMainForm::ConverttoWave1Click() {
 }
 
 void TMainForm::StartFixRun() {
-    if (m_fixRun->Active()) {
+    if (m_fixRun->Active() || CheckActive()) {
         return;
     }
     DeleteFile1->setEnabled(false);

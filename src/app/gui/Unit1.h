@@ -20,6 +20,8 @@ class QToolBar;
 class QTreeWidget;
 class SkinEngine;
 class TActivityPanel;
+class TCheckColumn;
+class TCheckRun;
 
 // The main window: the file queue, the fix run and its activity panel, the menu and tool bar,
 // and the create, show and close sequences of the program.
@@ -56,6 +58,9 @@ public slots:
     void ConverttoWave1Click();
     void Preferences1Click();
     void StopButtonClick();
+    // The content check and its report.
+    void menuCheckClick();
+    void menuSaveReportClick();
     void Label2MouseMove();
     void Label2MouseLeave();
     void Timer2Timer();
@@ -107,6 +112,9 @@ private:
     void FormResize();
     void ArrangeControls();
     void StartFixRun();
+    void CreateCheck();
+    bool CheckActive() const;
+    void CheckEnded();
     // Every step of the show and close sequences runs on its own: a failing step is reported
     // and the later ones still run.
     void RunStep(void (TMainForm::*step)());
@@ -170,10 +178,13 @@ private:
     QAction* DeleteFile1 = nullptr;
     QAction* MenuContent = nullptr;
     QAction* ToolContent = nullptr;
+    QAction* menuSaveReport = nullptr;
 
     std::unique_ptr<TFixRunView> m_fixRunView;
     std::unique_ptr<TQueueList> m_queue;
     std::unique_ptr<TFixRun> m_fixRun;
+    std::unique_ptr<TCheckColumn> m_checkColumn;
+    std::unique_ptr<TCheckRun> m_checkRun;
     bool m_shown = false;
     // A close asked for during a run, carried out once the run has returned.
     bool m_closeAfterRun = false;

@@ -74,6 +74,12 @@ std::optional<QString> FakeDialogs::BrowseFolder(QWidget*, const QString& title,
     return TakeFront(NextFolders);
 }
 
+std::optional<QString> FakeDialogs::SaveFile(QWidget*, const QString& title, const QString&,
+                                             const QString&) {
+    SaveTitles.push_back(title);
+    return TakeFront(NextSaveNames);
+}
+
 void FakeDialogs::ShowMessage(QWidget*, const QString& text) {
     Messages.push_back(text);
 }

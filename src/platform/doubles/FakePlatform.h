@@ -50,17 +50,21 @@ public:
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
                                         const QString& initialFolder) override;
+    std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& filter,
+                                    const QString& initialName) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
 
     // Answers, taken front first; an empty queue answers "cancelled".
     std::deque<std::optional<QStringList>> NextFiles;
     std::deque<std::optional<QColor>> NextColors;
     std::deque<std::optional<QString>> NextFolders;
+    std::deque<std::optional<QString>> NextSaveNames;
     // What was asked.
     std::vector<QString> Filters;
     std::vector<QColor> ColorInitials;
     std::vector<QString> FolderTitles;
     std::vector<QString> FolderInitials;
+    std::vector<QString> SaveTitles;
     std::vector<QString> Messages;
 };
 

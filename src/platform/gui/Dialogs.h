@@ -18,6 +18,10 @@ public:
     // Folder browser; initialFolder is preselected when it exists.
     virtual std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
                                                 const QString& initialFolder) = 0;
+    // Save dialog for one file name; an existing file is confirmed by the user before it is
+    // returned. filter as for OpenFiles.
+    virtual std::optional<QString> SaveFile(QWidget* parent, const QString& title,
+                                            const QString& filter, const QString& initialName) = 0;
     // A message box with an OK button, under the application title.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
 };

@@ -40,6 +40,16 @@ std::optional<QString> QtDialogs::BrowseFolder(QWidget* parent, const QString& t
     return folder;
 }
 
+std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& title,
+                                           const QString& filter, const QString& initialName) {
+    const QString file =
+        QFileDialog::getSaveFileName(parent, title, initialName, NameFilters(filter).join(";;"));
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return file;
+}
+
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
     ShowPlainMessageBox(parent, QMessageBox::Information, text);
 }

@@ -9,6 +9,8 @@ public:
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
                                         const QString& initialFolder) override;
+    std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& filter,
+                                    const QString& initialName) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
 
     // "label|patterns|label|patterns" as Qt name filters, "label (patterns)" each with the

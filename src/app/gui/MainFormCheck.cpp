@@ -1,0 +1,58 @@
+// The main window's content check: the command, its column and its report.
+
+#include "app/gui/Unit1.h"
+
+#include "check/CheckReport.h"
+#include "check/gui/CheckColumn.h"
+#include "check/gui/CheckRun.h"
+#include "platform/AppError.h"
+#include "platform/gui/Dialogs.h"
+#include "queue/gui/ActivityPanel.h"
+
+#include <QAction>
+#include <QDir>
+
+void TMainForm::CreateCheck() {
+    m_checkColumn = std::make_unique<TCheckColumn>(*Lv, m_state.FileQueue);
+    m_checkRun = std::make_unique<TCheckRun>(m_platform.jpeg, *m_queue, *Lv, *m_checkColumn,
+                                             *m_fixRunView, *Panel1);
+    connect(m_checkRun.get(), &TCheckRun::Ended, this,
+            [this] { RunCommand(&TMainForm::CheckEnded); });
+}
+
+bool TMainForm::CheckActive() const {
+    return m_checkRun->Active();
+}
+
+// A check and a fix run share the panel, so one waits for the other. No row may vanish under
+// the check, which writes each verdict into its row.
+void TMainForm::menuCheckClick() {
+    if (m_fixRun->Active() || CheckActive()) {
+        return;
+    }
+    m_checkRun->Start();
+    if (CheckActive()) {
+        DeleteFile1->setEnabled(false);
+        menuSaveReport->setEnabled(false);
+    }
+}
+
+void TMainForm::CheckEnded() {
+    DeleteFile1->setEnabled(true);
+    menuSaveReport->setEnabled(!m_checkRun->Report().empty());
+}
+
+void TMainForm::menuSaveReportClick() {
+    if (!menuSaveReport->isEnabled()) {
+        return;
+    }
+    const std::optional<QString> path = m_platform.dialogs.SaveFile(
+        this, "保存报告", "CSV (*.csv)|*.csv", QDir::home().filePath("velmora-check.csv"));
+    if (!path) {
+        return;
+    }
+    const std::string csvPath = path->toLocal8Bit().toStdString();
+    if (const std::optional<std::string> failure = SaveReport(csvPath, m_checkRun->Report())) {
+        throw CannotCreateFileError(csvPath, *failure);
+    }
+}

@@ -1,0 +1,95 @@
+#include "check/gui/CheckColumn.h"
+
+#include "queue/FileQueue.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Rows not checked yet come after every verdict.
+constexpr int UncheckedRank = 4;
+
+int Rank(const QTreeWidgetItem& item) {
+    const QVariant rank = item.data(TCheckColumn::Column, TCheckColumn::RankRole);
+    return rank.isValid() ? rank.toInt() : UncheckedRank;
+}
+
+} // namespace
+
+TCheckColumn::TCheckColumn(QTreeWidget& lv, TFileQueue& fileQueue, QObject* parent)
+    : QObject(parent), Lv(lv), FileQueue(fileQueue) {
+    connect(Lv.header(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == Column) {
+            SortByVerdict();
+        }
+    });
+}
+
+void TCheckColumn::Show() {
+    if (Shown()) {
+        return;
+    }
+    Lv.setColumnCount(Column + 1);
+    Lv.headerItem()->setText(Column, "检查");
+    Lv.setColumnWidth(Column, 300);
+    Lv.header()->setSectionsClickable(true);
+}
+
+bool TCheckColumn::Shown() const {
+    return Lv.columnCount() > Column;
+}
+
+void TCheckColumn::SetVerdict(QTreeWidgetItem& item, const TCheckResult& result) {
+    const QString text = QString::fromStdString(VerdictText(result));
+    item.setText(Column, text);
+    item.setToolTip(Column, text);
+    item.setData(Column, RankRole, VerdictRank(result.Verdict));
+}
+
+void TCheckColumn::ClearVerdict(QTreeWidgetItem& item) {
+    item.setText(Column, QString());
+    item.setToolTip(Column, QString());
+    item.setData(Column, RankRole, QVariant());
+}
+
+void TCheckColumn::FitToVerdicts() {
+    Lv.resizeColumnToContents(Column);
+}
+
+void TCheckColumn::SortByVerdict() {
+    if (!m_sortable || !Shown()) {
+        return;
+    }
+    const int rows = Lv.topLevelItemCount();
+    std::vector<std::size_t> order(static_cast<std::size_t>(rows));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    auto rank = [this](std::size_t row) { return Rank(*Lv.topLevelItem(static_cast<int>(row))); };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return m_descending ? rank(a) > rank(b) : rank(a) < rank(b);
+    });
+
+    std::vector<QTreeWidgetItem*> items;
+    std::vector<bool> selected;
+    for (const std::size_t row : order) {
+        QTreeWidgetItem* item = Lv.topLevelItem(static_cast<int>(row));
+        items.push_back(item);
+        selected.push_back(item->isSelected());
+    }
+    while (Lv.topLevelItemCount() > 0) {
+        Lv.takeTopLevelItem(0);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Lv.addTopLevelItem(items[i]);
+        items[i]->setText(0, QString::number(static_cast<int>(i) + 1));
+        items[i]->setSelected(selected[i]);
+    }
+    FileQueue.Reorder(order);
+    Lv.header()->setSortIndicatorShown(true);
+    Lv.header()->setSortIndicator(Column, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_descending = !m_descending;
+}

@@ -1,0 +1,99 @@
+#include "check/gui/CheckRun.h"
+
+#include "check/gui/CheckColumn.h"
+#include "queue/FixRunDisplay.h"
+#include "queue/FixRunRows.h"
+#include "queue/gui/ActivityPanel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The faces flip as often as in a fix run: every 100 KiB.
+constexpr std::int64_t FaceBytes = 100 * 1024;
+
+} // namespace
+
+TCheckRun::TCheckRun(Jpeg& jpeg, FixRunRows& rows, QTreeWidget& lv, TCheckColumn& column,
+                     FixRunDisplay& display, TActivityPanel& panel, QObject* parent)
+    : QObject(parent), m_rows(rows), Lv(lv), m_column(column), m_display(display), m_panel(panel),
+      m_pictures(jpeg), m_worker(m_pictures) {
+    connect(&m_worker, &TCheckWorker::Measured, this, &TCheckRun::OnMeasured, Qt::QueuedConnection);
+    connect(&m_worker, &TCheckWorker::FileStarted, this, &TCheckRun::OnFileStarted,
+            Qt::QueuedConnection);
+    connect(&m_worker, &TCheckWorker::Progress, this, &TCheckRun::OnProgress, Qt::QueuedConnection);
+    connect(&m_worker, &TCheckWorker::FileChecked, this, &TCheckRun::OnFileChecked,
+            Qt::QueuedConnection);
+    connect(&m_worker, &TCheckWorker::Finished, this, &TCheckRun::OnFinished, Qt::QueuedConnection);
+    connect(m_panel.StopButton, &QPushButton::clicked, this, [this] { Stop(); });
+}
+
+void TCheckRun::Start() {
+    if (m_active || m_rows.RowCount() == 0) {
+        return;
+    }
+    m_active = true;
+    m_items.clear();
+    m_paths.clear();
+    m_report.clear();
+    for (int row = 0; row < m_rows.RowCount(); ++row) {
+        m_paths.push_back(m_rows.RowDirectory(row) + m_rows.RowFile(row));
+        m_items.push_back(Lv.topLevelItem(row));
+    }
+    m_column.Show();
+    m_column.SetSortable(false);
+    for (QTreeWidgetItem* item : m_items) {
+        m_column.ClearVerdict(*item);
+    }
+    m_done = 0;
+    m_panel.TopStatus2->setText("检查内容");
+    m_display.ShowInitialFaces();
+    m_display.ShowActivity(true);
+    m_display.SetFilenameLabel("");
+    m_display.SetRunMaximum(0);
+    m_display.SetRunPosition(0);
+    m_worker.Start(m_paths);
+}
+
+void TCheckRun::OnMeasured(qint64 total) {
+    m_display.SetRunMaximum(total);
+}
+
+void TCheckRun::OnFileStarted(int index, qint64 size) {
+    m_fileSize = size;
+    m_faceStep = -1;
+    m_display.SetFilenameLabel(m_paths[static_cast<std::size_t>(index)]);
+    m_display.SetFileMaximum(size);
+    OnProgress(index, 0);
+}
+
+void TCheckRun::OnProgress(int, qint64 consumed) {
+    const std::int64_t position = std::min<std::int64_t>(consumed, m_fileSize);
+    m_display.SetFilePosition(position);
+    m_display.SetRunPosition(m_done + position);
+    if (position / FaceBytes != m_faceStep) {
+        m_faceStep = position / FaceBytes;
+        m_display.UpdateFacePanes();
+    }
+}
+
+void TCheckRun::OnFileChecked(int index, const TCheckResult& result) {
+    OnProgress(index, m_fileSize);
+    m_done += m_fileSize;
+    if (QTreeWidgetItem* item = m_items[static_cast<std::size_t>(index)];
+        Lv.indexOfTopLevelItem(item) >= 0) {
+        m_column.SetVerdict(*item, result);
+    }
+    m_report.push_back({m_paths[static_cast<std::size_t>(index)], result});
+}
+
+void TCheckRun::OnFinished(bool stopped) {
+    m_display.ShowActivity(false);
+    m_panel.TopStatus2->setText("检查修复");
+    m_column.SetSortable(true);
+    m_column.FitToVerdicts();
+    m_active = false;
+    emit Ended(stopped);
+}

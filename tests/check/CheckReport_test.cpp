@@ -1,0 +1,45 @@
+#include "check/CheckReport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TReportRow Row(std::string path, TCheckResult::Kind kind, std::string reason = "") {
+    TCheckResult result;
+    result.Verdict = kind;
+    result.Size = 1234;
+    result.Format = "mp3";
+    result.Duration = 61.5;
+    result.Reason = std::move(reason);
+    result.ErrorCount = kind == TCheckResult::Kind::Damaged ? 1 : 0;
+    return {std::move(path), result};
+}
+
+TEST(CheckReport, CsvQuotesSeparatorsAndDisarmsFormulas) {
+    const std::string csv =
+        CsvReport({Row("/m/a.mp3", TCheckResult::Kind::Ok),
+                   Row("/m/say \"hi\", twice.mp3", TCheckResult::Kind::Damaged, "bad, very"),
+                   Row("=cmd|x.mp3", TCheckResult::Kind::UnknownFormat)});
+    EXPECT_EQ(csv, "path,size,format,duration,verdict,error count,first error\r\n"
+                   "/m/a.mp3,1234,mp3,61.50,OK,0,\r\n"
+                   "\"/m/say \"\"hi\"\", twice.mp3\",1234,mp3,61.50,\"damaged: bad, very\",1,"
+                   "\"bad, very\"\r\n"
+                   "'=cmd|x.mp3,1234,mp3,61.50,unknown format,0,\r\n");
+}
+
+TEST(CheckReport, HtmlEscapesTextFromFiles) {
+    const std::string html =
+        HtmlReport({Row("/m/<b>x</b>&.mp3", TCheckResult::Kind::Unreadable, "Permission denied")});
+    EXPECT_NE(html.find("<td>/m/&lt;b&gt;x&lt;/b&gt;&amp;.mp3</td>"), std::string::npos);
+    EXPECT_EQ(html.find("<b>x"), std::string::npos);
+    EXPECT_NE(html.find("<tr class=\"bad\">"), std::string::npos);
+    EXPECT_NE(html.find("<td>unreadable: Permission denied</td>"), std::string::npos);
+}
+
+TEST(CheckReport, HtmlPageLiesBesideTheCsvFile) {
+    EXPECT_EQ(HtmlReportPath("/r/check.csv"), "/r/check.html");
+    EXPECT_EQ(HtmlReportPath("/r.d/check"), "/r.d/check.html");
+    EXPECT_EQ(HtmlReportPath("/r/check.html"), "/r/check.html.html");
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "SampleMedia.h"
+
+#include "app/gui/Unit1.h"
+#include "check/gui/CheckColumn.h"
+#include "support/ProgramFixture.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CheckWindow : public ProgramFixture {
+protected:
+    void SetUp() override {
+        StartAndShow();
+        Lv = Find<QTreeWidget>("Lv");
+        Panel1 = Find<QWidget>("Panel1");
+        Check = Find<QAction>("menuCheck");
+        SaveReport = Find<QAction>("menuSaveReport");
+        m_reportsAtStart = Fake.errors.Reports.size();
+    }
+    // Error boxes since the window was shown.
+    std::vector<std::string> NewReports() const {
+        return {Fake.errors.Reports.begin() + static_cast<std::ptrdiff_t>(m_reportsAtStart),
+                Fake.errors.Reports.end()};
+    }
+    std::string Sample(const char* name) const { return SampleMedia::Get().Path(name); }
+    // Starts the check and serves the window until its panel is hidden again.
+    void CheckAndWait() {
+        Check->trigger();
+        QElapsedTimer waited;
+        waited.start();
+        while (Panel1->isVisible() && waited.elapsed() < 60'000) {
+            QTest::qWait(5);
+        }
+        ASSERT_FALSE(Panel1->isVisible());
+    }
+    QString Verdict(int row) const { return Lv->topLevelItem(row)->text(TCheckColumn::Column); }
+
+    QTreeWidget* Lv = nullptr;
+    QWidget* Panel1 = nullptr;
+    QAction* Check = nullptr;
+    QAction* SaveReport = nullptr;
+
+private:
+    std::size_t m_reportsAtStart = 0;
+};
+
+TEST_F(CheckWindow, CommandSitsInTheToolsMenuWithF7AndAButtonAfterTheFixButton) {
+    EXPECT_EQ(Check->text(), "检查内容");
+    EXPECT_EQ(Check->shortcut(), QKeySequence(Qt::Key_F7));
+    const QList<QAction*> tools = Find<QMenu>("Control1")->actions();
+    const auto fix = std::find(tools.begin(), tools.end(), Find<QAction>("menuFix"));
+    const auto check = std::find(tools.begin(), tools.end(), Check);
+    ASSERT_NE(check, tools.end());
+    EXPECT_LT(fix, check);
+    const auto save = std::find(tools.begin(), tools.end(), SaveReport);
+    EXPECT_EQ(save, check + 1);
+    EXPECT_EQ(SaveReport->text(), "保存报告");
+    EXPECT_FALSE(SaveReport->isEnabled());
+
+    QWidget* fixButton = Find<QWidget>("ToolButton4");
+    QWidget* checkButton = Find<QWidget>("ToolCheck");
+    ASSERT_NE(checkButton, nullptr);
+    EXPECT_TRUE(checkButton->isVisible());
+    EXPECT_GT(checkButton->x(), fixButton->x());
+    EXPECT_LT(checkButton->x(), Find<QWidget>("ToolButton5")->x());
+    EXPECT_EQ(checkButton->toolTip(), "检查内容");
+}
+
+TEST_F(CheckWindow, ListKeepsItsThreeColumnsUntilTheFirstCheck) {
+    AddFiles({Sample("whole.wav")});
+    EXPECT_EQ(Lv->columnCount(), 3);
+    CheckAndWait();
+    ASSERT_EQ(Lv->columnCount(), 4);
+    EXPECT_EQ(Lv->headerItem()->text(3), "检查");
+}
+
+TEST_F(CheckWindow, EachRowGetsItsVerdictAndNothingIsWrittenOrPlayed) {
+    const std::string missing = Folder.Path("gone.mp3");
+    AddFiles({Sample("whole.mp4"), Sample("truncated.wav"), Sample("notes.txt"), missing,
+              Sample("overwritten.mp4")});
+    const std::string before = ReadWhole(Sample("truncated.wav"));
+    bool titled = false;
+    QTimer::singleShot(0, &MainForm(), [&] {
+        titled = Panel1->isVisible() && Find<QLabel>("TopStatus2")->text() == "检查内容";
+    });
+    CheckAndWait();
+
+    EXPECT_TRUE(titled);
+    EXPECT_EQ(Find<QLabel>("TopStatus2")->text(), "检查修复");
+    EXPECT_EQ(Verdict(0), "OK");
+    EXPECT_TRUE(Verdict(1).startsWith("damaged: truncated: header declares"))
+        << Verdict(1).toStdString();
+    EXPECT_EQ(Verdict(2), "unknown format");
+    EXPECT_EQ(Verdict(3), "unreadable: No such file or directory");
+    EXPECT_TRUE(Verdict(4).startsWith("damaged: ")) << Verdict(4).toStdString();
+    EXPECT_EQ(ReadWhole(Sample("truncated.wav")), before);
+    EXPECT_TRUE(Fake.sound.Played.empty());
+    EXPECT_TRUE(Fake.shell.Opened.empty());
+    EXPECT_TRUE(NewReports().empty());
+    EXPECT_TRUE(SaveReport->isEnabled());
+    EXPECT_TRUE(Find<QAction>("DeleteFile1")->isEnabled());
+    // Both bars stand at their end.
+    for (const char* bar : {"ProgressBar1", "ProgressBar2"}) {
+        EXPECT_EQ(Find<QProgressBar>(bar)->value(), Find<QProgressBar>(bar)->maximum()) << bar;
+    }
+}
+
+TEST_F(CheckWindow, DeleteIsRefusedAndTheFixRunWaitsWhileACheckGoes) {
+    AddFiles({Sample("whole.mp4"), Sample("whole.avi")});
+    Lv->topLevelItem(0)->setSelected(true);
+    bool deleteEnabled = true;
+    QTimer::singleShot(0, &MainForm(), [&] {
+        deleteEnabled = Find<QAction>("DeleteFile1")->isEnabled();
+        Find<QAction>("DeleteFile1")->trigger();
+        Find<QAction>("menuFix")->trigger();
+    });
+    CheckAndWait();
+    EXPECT_FALSE(deleteEnabled);
+    EXPECT_EQ(Lv->topLevelItemCount(), 2);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Folder.Path("[Fixed]whole.mp4"))));
+    EXPECT_EQ(Verdict(0), "OK");
+    EXPECT_EQ(Verdict(1), "OK");
+}
+
+TEST_F(CheckWindow, StopEndsTheCheckAndLeavesLaterRowsWithoutAVerdict) {
+    std::vector<std::string> files(6, Sample("overwritten.mp4"));
+    AddFiles(files);
+    QTimer::singleShot(0, &MainForm(), [&] { Find<QPushButton>("StopButton")->click(); });
+    CheckAndWait();
+    EXPECT_TRUE(Verdict(5).isEmpty());
+    EXPECT_TRUE(Fake.sound.Played.empty());
+}
+
+TEST_F(CheckWindow, HeaderClickSortsByVerdictAndTheQueueFollows) {
+    AddFiles(
+        {Sample("whole.mp3"), Sample("notes.txt"), Sample("truncated.mp3"), Sample("whole.wav")});
+    CheckAndWait();
+    QHeaderView* header = Lv->header();
+    const int middle = header->sectionViewportPosition(3) + header->sectionSize(3) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(middle, 5));
+
+    const std::vector<std::string> expected = {Sample("truncated.mp3"), Sample("notes.txt"),
+                                               Sample("whole.mp3"), Sample("whole.wav")};
+    const TFileQueue& queue = MainForm().State().FileQueue;
+    ASSERT_EQ(queue.Count(), 4u);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(queue[static_cast<std::size_t>(row)].FullPath,
+                  expected[static_cast<std::size_t>(row)]);
+        EXPECT_EQ((Lv->topLevelItem(row)->text(2) + Lv->topLevelItem(row)->text(1)).toStdString(),
+                  expected[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(Lv->topLevelItem(row)->text(0), QString::number(row + 1));
+    }
+    // A second click turns the order round; clicks on other headers change nothing.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(middle, 5));
+    EXPECT_EQ(queue[0].FullPath, Sample("whole.mp3"));
+    EXPECT_EQ(queue[3].FullPath, Sample("truncated.mp3"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, 5));
+    EXPECT_EQ(queue[0].FullPath, Sample("whole.mp3"));
+}
+
+TEST_F(CheckWindow, SaveReportWritesCsvAndHtml) {
+    AddFiles({Sample("whole.mp3"), Sample("truncated.wav")});
+    CheckAndWait();
+    const std::string csv = Folder.Path("report.csv");
+    Fake.dialogs.NextSaveNames.push_back(QString::fromStdString(csv));
+    SaveReport->trigger();
+
+    const std::string text = ReadWhole(csv);
+    EXPECT_EQ(text.rfind("path,size,format,duration,verdict,error count,first error\r\n", 0), 0u);
+    EXPECT_NE(text.find(Sample("whole.mp3") + ",48945,mp3,3.03,OK,0,\r\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(",\"damaged: truncated: header declares 529,998 bytes, file holds "
+                        "317,998 bytes\",1,"),
+              std::string::npos)
+        << text;
+    const std::string html = ReadWhole(Folder.Path("report.html"));
+    EXPECT_NE(html.find("<td>OK</td>"), std::string::npos);
+    EXPECT_NE(html.find("2 files checked, 1 not OK."), std::string::npos);
+    EXPECT_TRUE(NewReports().empty());
+}
+
+} // namespace
