@@ -73,7 +73,8 @@ TEST_F(MainFormMenu, MenusFollowTheirOrder) {
         return list;
     };
     EXPECT_EQ(names("File1"), (QStringList{"AddFile1", "DeleteFile1", "N2", "Close1"}));
-    EXPECT_EQ(names("Control1"), (QStringList{"menuFix", "ConverttoWave1"}));
+    EXPECT_EQ(names("Control1"),
+              (QStringList{"menuFix", "ConverttoWave1", "menuCheck", "menuSaveReport"}));
     EXPECT_EQ(names("Option1"), (QStringList{"Preferences1", "MenuSkin1", "MenuLanguage"}));
     EXPECT_EQ(names("Help"),
               (QStringList{"MenuContent", "Homepage1", "EMail1", "N1", "More3", "About"}));
@@ -107,6 +108,7 @@ TEST_F(MainFormMenu, ToolButtonsShowTheirHints) {
         {"ToolButton1", "添加媒体文件", true},
         {"ToolButton2", "删除媒体文件", true},
         {"ToolButton4", "开始检查修复", true},
+        {"ToolCheck", "检查内容", true},
         {"ToolButton8", "", false},
         {"ToolButton5", "偏爱", true},
         {"ToolHomepage", "", true},
