@@ -5,12 +5,24 @@
 
 #include <QDir>
 
+namespace {
+
+void WriteAddition(TIniFile32& ini, const char* key, bool on) {
+    if (on || !ini.ReadString(OptionSection, key, "").empty()) {
+        ini.WriteBool(OptionSection, key, on);
+    }
+}
+
+} // namespace
+
 void LoadOutputOptions(const std::string& programFolder, TOutputOptions& options) {
     const TIniFile32 ini(OptionFilePath(programFolder));
     options.CreateNewOutputFile = ini.ReadBool(OptionSection, "CreateNewOutputFile", true);
     options.OutputDirOption = ini.ReadInteger(OptionSection, "OutputDirOption", 0);
     options.OutputDirectory =
         ini.ReadString(OptionSection, "OutputDirectory", DefaultOutputDirectory());
+    options.VerifyCopies = ini.ReadBool(OptionSection, "VerifyCopies", false);
+    options.SalvageReads = ini.ReadBool(OptionSection, "SalvageReads", false);
 }
 
 void SaveOutputOptions(const std::string& programFolder, const TOutputOptions& options) {
@@ -18,6 +30,8 @@ void SaveOutputOptions(const std::string& programFolder, const TOutputOptions& o
     ini.WriteBool(OptionSection, "CreateNewOutputFile", options.CreateNewOutputFile);
     ini.WriteInteger(OptionSection, "OutputDirOption", options.OutputDirOption);
     ini.WriteString(OptionSection, "OutputDirectory", options.OutputDirectory);
+    WriteAddition(ini, "VerifyCopies", options.VerifyCopies);
+    WriteAddition(ini, "SalvageReads", options.SalvageReads);
 }
 
 std::string DefaultOutputDirectory() {

@@ -63,6 +63,37 @@ TEST_F(PreferencesOutputTest, OkHandsBackTheOutputPage) {
     EXPECT_TRUE(QDir(chosen).exists());
 }
 
+TEST_F(PreferencesOutputTest, VerifyAndSalvageBoxesGoInAndComeBackOnlyWithOk) {
+    struct Case {
+        bool verify;
+        bool salvage;
+    };
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.verify << c.salvage);
+        TOutputOptions options{true, 0, Folder.Folder()};
+        options.VerifyCopies = c.verify;
+        options.SalvageReads = c.salvage;
+        // Cancel after flipping both: nothing changes, and the boxes showed the options.
+        Execute(options, [&] {
+            EXPECT_EQ(Checked("VerifyCopies"), c.verify);
+            EXPECT_EQ(Checked("SalvageReads"), c.salvage);
+            Click("VerifyCopies");
+            Click("SalvageReads");
+            Click("Button3");
+        });
+        EXPECT_EQ(options.VerifyCopies, c.verify);
+        EXPECT_EQ(options.SalvageReads, c.salvage);
+        Execute(options, [&] {
+            Click("VerifyCopies");
+            Click("SalvageReads");
+            Click("Button2");
+        });
+        EXPECT_EQ(options.VerifyCopies, !c.verify);
+        EXPECT_EQ(options.SalvageReads, !c.salvage);
+    }
+}
+
 TEST_F(PreferencesOutputTest, CancelKeepsTheOptionsAndTheNextShowingStartsFromThem) {
     TOutputOptions options{true, 0, Folder.Folder()};
     const TOutputOptions before = options;

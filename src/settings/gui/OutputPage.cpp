@@ -3,6 +3,7 @@
 #include "settings/gui/PlaceControl.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,9 @@ TOutputPage::TOutputPage(QWidget* parent) : QWidget(parent) {
     m_directoryBrowse->setObjectName("DirectoryBrowse");
     m_directoryBrowse->setGeometry(270, 67, 75, 25);
 
+    m_verifyCopies = PlaceControl<QCheckBox>(this, "VerifyCopies", "校验复制的文件", 20, 200);
+    m_salvageReads = PlaceControl<QCheckBox>(this, "SalvageReads", "尽量恢复可读数据", 190, 200);
+
     // Explicit groups: Qt's own exclusivity of siblings would also count the group box's
     // buttons as members of the page's pair.
     auto* files = new QButtonGroup(this);
@@ -45,6 +49,8 @@ void TOutputPage::TransferIn(const TOutputOptions& options) {
         m_outputDirOption2->setChecked(true);
     }
     m_editOutputDirectory->setText(QString::fromLocal8Bit(options.OutputDirectory));
+    m_verifyCopies->setChecked(options.VerifyCopies);
+    m_salvageReads->setChecked(options.SalvageReads);
 }
 
 void TOutputPage::TransferOut(TOutputOptions& options) const {
@@ -59,4 +65,6 @@ void TOutputPage::TransferOut(TOutputOptions& options) const {
         options.OutputDirOption = 1;
     }
     options.OutputDirectory = m_editOutputDirectory->text().toLocal8Bit().toStdString();
+    options.VerifyCopies = m_verifyCopies->isChecked();
+    options.SalvageReads = m_salvageReads->isChecked();
 }

@@ -4,12 +4,14 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 // The Preferences dialog's page of the output options: create copies or not, and where.
-// It has no enabling rules: the folder field and its browse button stay usable.
+// It has no enabling rules: the folder field and its browse button stay usable. Below the
+// folder group, two check boxes turn on the run's additions: verified copies and salvage.
 class TOutputPage final : public QWidget {
     Q_OBJECT
 
@@ -33,4 +35,6 @@ private:
     QRadioButton* m_outputDirOption2;
     QLineEdit* m_editOutputDirectory;
     QPushButton* m_directoryBrowse;
+    QCheckBox* m_verifyCopies;
+    QCheckBox* m_salvageReads;
 };
