@@ -43,6 +43,7 @@ public:
     std::string RowDirectory(int) const override { return m_directory; }
     std::string RowFile(int) const override { return m_file; }
     void MarkRowDone(int) override { ++Done; }
+    void MarkRowResult(int, const TFileResult&) override { ++Done; }
     int Done = 0;
 
 private:
@@ -70,6 +71,7 @@ public:
     void SetRunPosition(std::int64_t position) override {
         Handovers += m_run.SetPosition(position);
     }
+    void ShowVerifying(bool) override {}
     void ProcessMessages() override { ++Pumps; }
 
     std::int64_t Steps = 0;

@@ -6,6 +6,7 @@
 #include "Emblem.h"
 #include "FaceIcons.h"
 #include "FacePictures.h"
+#include "ResultIcons.h"
 #include "SplashPictures.h"
 #include "ToolIcons.h"
 #include "app/EditionRows.h"
@@ -71,6 +72,15 @@ void writeIconList(const QDir& root, const QString& folder, const QList<ToolIcon
                   root.filePath(QStringLiteral("%1/%2.png").arg(folder).arg(i)), "png");
 }
 
+// The fix run's row icons for verified, salvaged and failed files.
+void writeResultIcons(const QDir& root) {
+    makeFolder(root, QStringLiteral("ResultIco"));
+    const QList<ResultIcon>& icons = resultIconList();
+    for (qsizetype i = 0; i < icons.size(); ++i)
+        saveImage(resultIcon(icons[i], SmallIconSize),
+                  root.filePath(QStringLiteral("ResultIco/%1.png").arg(i)), "png");
+}
+
 // One picture per short name, titled as that short name's first edition.
 void writeSplashPictures(const QDir& root) {
     makeFolder(root, QStringLiteral("Image"));
@@ -115,6 +125,7 @@ int main(int argc, char* argv[]) {
     writeFaceIcons(root);
     writeIconList(root, QStringLiteral("IcoList"), smallIconList(), SmallIconSize);
     writeIconList(root, QStringLiteral("BigIcoList"), bigIconList(), BigIconSize);
+    writeResultIcons(root);
     writeChime(root);
     writeSplashPictures(root);
     saveImage(aboutPicture(), root.filePath(QStringLiteral("About.png")), "png");

@@ -15,12 +15,16 @@ ssize_t MediaCalls::Write(int fd, const void* data, std::size_t count) {
     return ::write(fd, data, count);
 }
 
+ssize_t MediaCalls::ReadAt(int fd, void* buffer, std::size_t count, off_t offset) {
+    return ::pread(fd, buffer, count, offset);
+}
+
 ssize_t MediaCalls::CopyRange(int from, int to, std::size_t count) {
     return ::copy_file_range(from, nullptr, to, nullptr, count, 0);
 }
 
 int MediaCalls::OpenUnnamed(const char* folder) {
-    return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
 }
 
 MediaCalls& MediaCalls::System() {

@@ -14,9 +14,11 @@ public:
     virtual int OpenInput(const char* path);
     virtual ssize_t Read(int fd, void* buffer, std::size_t count);
     virtual ssize_t Write(int fd, const void* data, std::size_t count);
+    // pread: the salvage's retries of unreadable blocks and the read-back of verified copies.
+    virtual ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset);
     // copy_file_range from the current offset of one file to the current offset of the other.
     virtual ssize_t CopyRange(int from, int to, std::size_t count);
-    // A new file without a name in the folder (O_TMPFILE), open for writing.
+    // A new file without a name in the folder (O_TMPFILE), open for writing and reading.
     virtual int OpenUnnamed(const char* folder);
 
     // The system's own calls.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class LostRanges;
 class MediaOutput;
 
 // A queued file opened for the fix run. It is opened for reading only: nothing is ever written
@@ -27,6 +28,12 @@ public:
     // Moves the next count bytes into output, or only reads them through when output is null.
     // Returns the number moved, which is less than count only at the end of the input.
     std::int64_t MoveTo(MediaOutput* output, std::int64_t count);
+    // Salvage: from now on a block that fails with a media error (EIO and its kin) is read
+    // again in smaller pieces down to 512 bytes; pieces that still fail become zeros and are
+    // recorded in lost, and the reading goes on. Null: the first failure raises, as always.
+    void SalvageInto(LostRanges* lost) { m_lost = lost; }
+    // Up to count bytes from offset, fewer only at the end; a failure raises.
+    std::int64_t ReadAt(char* buffer, std::int64_t count, std::int64_t offset);
     void Close();
 
 private:
@@ -35,10 +42,17 @@ private:
     // read and write path carries on from there and reports a real fault against its file.
     std::int64_t CopyInKernel(MediaOutput& output, std::int64_t count);
     std::int64_t ReadInto(MediaOutput* output, std::int64_t count);
+    // Fills the buffer with the count bytes at offset, zeros where they cannot be read;
+    // returns how many there were before the end.
+    std::int64_t Salvage(std::int64_t offset, std::int64_t count);
+    void RescuePieces(char* buffer, std::int64_t offset, std::int64_t count);
+    // Reads until count bytes, the end, or a failure, whose number goes to error.
+    std::int64_t TryReadAt(char* buffer, std::int64_t count, std::int64_t offset, int& error);
 
     int m_fd = -1;
     const std::string m_path;
     MediaCalls& m_calls;
     bool m_kernelCopy = true;
     std::unique_ptr<char[]> m_buffer;
+    LostRanges* m_lost = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -80,7 +81,7 @@ MediaOutput::~MediaOutput() {
 void MediaOutput::CreateHidden() {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         const std::string hidden = HiddenName(m_folder);
-        m_fd = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
             m_hiddenPath = hidden;
             return;
@@ -122,6 +123,35 @@ void MediaOutput::Write(const char* data, std::int64_t count) {
         data += written;
         count -= written;
     }
+}
+
+void MediaOutput::FlushToDevice() {
+    if (::fdatasync(m_fd) != 0) {
+        throw MediaFileError(errno, m_path);
+    }
+    // Clean pages are dropped, so the read-back comes from the device, not the cache.
+    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_DONTNEED);
+}
+
+std::int64_t MediaOutput::ReadBack(char* buffer, std::int64_t count, std::int64_t offset) {
+    std::int64_t got = 0;
+    while (got < count) {
+        const ssize_t n = m_calls.ReadAt(m_fd, buffer + got, static_cast<std::size_t>(count - got),
+                                         static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw AppError("The copy could not be read back at byte " +
+                           std::to_string(offset + got) + ": " + std::strerror(errno) + "\n" +
+                           m_path);
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    return got;
 }
 
 void MediaOutput::Commit() {

@@ -22,6 +22,11 @@ public:
     Q_DISABLE_COPY_MOVE(MediaOutput)
 
     void Write(const char* data, std::int64_t count);
+    // For a verified copy: the bytes reach the device and leave the cache, then are read back.
+    void FlushToDevice();
+    // Up to count bytes from offset; fewer only at the copy's end. A read error raises.
+    std::int64_t ReadBack(char* buffer, std::int64_t count, std::int64_t offset);
+    const std::string& Path() const { return m_path; }
     // Closes the copy and puts it in place under its name.
     void Commit();
 

@@ -1,6 +1,8 @@
 #include "queue/FixRun.h"
 
 #include "platform/AppError.h"
+#include "platform/AtomicFileWrite.h"
+#include "platform/LostRanges.h"
 #include "platform/MediaInput.h"
 #include "platform/MediaOutput.h"
 #include "platform/Shell.h"
@@ -8,7 +10,9 @@
 #include "queue/FixRunDisplay.h"
 #include "queue/FixRunRows.h"
 #include "queue/FixRunState.h"
+#include "queue/RescueMap.h"
 #include "queue/StepTransfer.h"
+#include "queue/StepVerify.h"
 
 #include <optional>
 
@@ -34,6 +38,8 @@ void TFixRun::StartFixRun() {
         ~ActiveScope() { active = false; }
     } activeScope{m_active};
 
+    m_reports.clear();
+    int row = -1;
     try {
         m_display.ShowInitialFaces();
         m_display.SetFilenameLabel("");
@@ -43,22 +49,40 @@ void TFixRun::StartFixRun() {
         m_display.SetRunPosition(0);
         std::int64_t total = 0;
         m_inputEntries.clear();
-        for (int row = 0; row < n; ++row) {
-            const std::string path = m_rows.RowDirectory(row) + m_rows.RowFile(row);
+        for (int measured = 0; measured < n; ++measured) {
+            const std::string path = m_rows.RowDirectory(measured) + m_rows.RowFile(measured);
             total += FileSizeKiB(path);
             for (const FileEntry& entry : EntriesReadThrough(path)) {
                 m_inputEntries.insert(entry);
             }
         }
         m_display.SetRunMaximum(total);
-        for (int row = 0; row < n; ++row) {
+        for (row = 0; row < n; ++row) {
             m_display.SetFilePosition(0);
-            CopyFileForFix(row);
+            const std::string path = m_rows.RowDirectory(row) + m_rows.RowFile(row);
+            const TFileResult result = CopyFileForFix(row);
+            if (result.Outcome != FileOutcome::Done) {
+                m_reports.push_back({path, result});
+            }
             if (!m_state.FixRunning) {
                 break;
             }
-            m_rows.MarkRowDone(row);
+            if (result.Outcome == FileOutcome::Done) {
+                m_rows.MarkRowDone(row);
+            } else {
+                m_rows.MarkRowResult(row, result);
+            }
         }
+    } catch (const AppError& error) {
+        ShowIdle();
+        if (row >= 0 && row < n) {
+            TFileResult failed;
+            failed.Outcome = FileOutcome::Failed;
+            failed.Error = error.what();
+            m_rows.MarkRowResult(row, failed);
+            m_reports.push_back({m_rows.RowDirectory(row) + m_rows.RowFile(row), failed});
+        }
+        throw;
     } catch (...) {
         ShowIdle();
         throw;
@@ -77,10 +101,20 @@ void TFixRun::StopForClose() {
 
 void TFixRun::ShowIdle() {
     m_state.FixRunning = false;
+    m_display.ShowVerifying(false);
     m_display.ShowActivity(false);
 }
 
-void TFixRun::CopyFileForFix(int row) {
+bool TFixRun::HadLosses() const {
+    for (const TFileReport& report : m_reports) {
+        if (report.Result.Outcome == FileOutcome::Salvaged) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TFileResult TFixRun::CopyFileForFix(int row) {
     const std::string directory = m_rows.RowDirectory(row);
     const std::string file = m_rows.RowFile(row);
     const std::string path = directory + file;
@@ -98,6 +132,10 @@ void TFixRun::CopyFileForFix(int row) {
         CheckNotQueued(outputPath);
     }
     MediaInput input(path, m_calls);
+    LostRanges lost;
+    if (options.SalvageReads) {
+        input.SalvageInto(&lost);
+    }
     std::optional<MediaOutput> output;
     if (options.CreateNewOutputFile) {
         output.emplace(outputPath, m_calls);
@@ -123,12 +161,65 @@ void TFixRun::CopyFileForFix(int row) {
         }
     }
     transfer.Finish();
+    TFileResult result;
+    if (output && options.VerifyCopies && m_state.FixRunning) {
+        result.Verified = VerifyCopy(input, *output, lost, transfer.Moved(), sizeKiB);
+    }
     input.Close();
     if (output) {
         // Also after Stop: the copy then holds the bytes of the steps done.
         output->Commit();
+        if (!lost.Empty()) {
+            WriteRescueMap(outputPath, lost, transfer.Moved());
+            result.MapPath = RescueMapPath(outputPath);
+        }
     }
     m_state.DoneKiB += sizeKiB;
+    result.LostBytes = lost.Total();
+    if (!lost.Empty()) {
+        result.Outcome = FileOutcome::Salvaged;
+    } else if (result.Verified) {
+        result.Outcome = FileOutcome::Verified;
+    }
+    return result;
+}
+
+bool TFixRun::VerifyCopy(MediaInput& input, MediaOutput& copy, const LostRanges& lost,
+                         std::int64_t length, std::int64_t sizeKiB) {
+    m_display.ShowVerifying(true);
+    copy.FlushToDevice();
+    m_display.SetFilePosition(0);
+    TStepVerify verify(input, copy, lost, length);
+    int untilPump = 0;
+    int untilFaces = 0;
+    for (std::int64_t step = 0; step <= sizeKiB; ++step) {
+        if (!m_state.FixRunning) {
+            m_display.ShowVerifying(false);
+            return false;
+        }
+        if (untilPump-- == 0) {
+            untilPump = 9;
+            m_display.ProcessMessages();
+        }
+        verify.Step();
+        m_display.SetFilePosition(step);
+        if (untilFaces-- == 0) {
+            untilFaces = 99;
+            m_display.UpdateFacePanes();
+        }
+    }
+    verify.Finish();
+    m_display.ShowVerifying(false);
+    return true;
+}
+
+void TFixRun::WriteRescueMap(const std::string& copyPath, const LostRanges& lost,
+                             std::int64_t size) {
+    const std::string path = RescueMapPath(copyPath);
+    if (const std::optional<std::string> failure =
+            WriteFileAtomically(path, RescueMapText(lost, size))) {
+        throw CannotCreateFileError(path, *failure);
+    }
 }
 
 void TFixRun::CheckNotQueued(const std::string& outputPath) const {

@@ -2,15 +2,20 @@
 
 #include "platform/FileEntry.h"
 #include "platform/MediaCalls.h"
+#include "queue/FileResult.h"
 #include "settings/OutputOptions.h"
 
 #include <QtGlobal>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 class FixRunDisplay;
 class FixRunRows;
+class LostRanges;
+class MediaInput;
+class MediaOutput;
 class Shell;
 class Sound;
 struct TFixRunState;
@@ -33,6 +38,11 @@ public:
     void StopForClose();
     // From the start of a run to its return, also after Stop.
     bool Active() const { return m_active; }
+    // What the last run did with each file it finished, lost bytes of or failed at, and the
+    // text of the box that lists the files with losses or failures (empty: none).
+    const std::vector<TFileReport>& Reports() const { return m_reports; }
+    std::string Summary() const { return RunSummaryText(m_reports); }
+    bool HadLosses() const;
 
     // The file's length in whole KiB.
     static std::int64_t FileSizeKiB(const std::string& path);
@@ -41,7 +51,11 @@ public:
                                   const TOutputOptions& options);
 
 private:
-    void CopyFileForFix(int row);
+    TFileResult CopyFileForFix(int row);
+    // Reads the flushed copy back from the device in the copy's steps; false after Stop.
+    bool VerifyCopy(MediaInput& input, MediaOutput& copy, const LostRanges& lost,
+                    std::int64_t length, std::int64_t sizeKiB);
+    void WriteRescueMap(const std::string& copyPath, const LostRanges& lost, std::int64_t size);
     // Refuses a copy that would replace one of the run's inputs.
     void CheckNotQueued(const std::string& outputPath) const;
     void ShowIdle();
@@ -56,6 +70,7 @@ private:
     MediaCalls& m_calls;
     // The entries the run's inputs are read through, taken when they are measured.
     std::set<FileEntry> m_inputEntries;
+    std::vector<TFileReport> m_reports;
     bool m_active = false;
     bool m_closing = false;
 };

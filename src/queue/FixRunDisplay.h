@@ -17,6 +17,8 @@ public:
     virtual void SetFilePosition(std::int64_t position) = 0;
     virtual void SetRunMaximum(std::int64_t maximum) = 0;
     virtual void SetRunPosition(std::int64_t position) = 0;
+    // While a verified copy is read back, the panel says so; the file bar then runs again.
+    virtual void ShowVerifying(bool verifying) = 0;
     // Serves pending window messages: clicks, timer ticks, repaints.
     virtual void ProcessMessages() = 0;
 };

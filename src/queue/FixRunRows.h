@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct TFileResult;
+
 // The queue's rows as the fix run sees them.
 class FixRunRows {
 public:
@@ -12,4 +14,6 @@ public:
     virtual std::string RowFile(int row) const = 0;
     // The tick icon: the run finished this row.
     virtual void MarkRowDone(int row) = 0;
+    // A result beyond the plain tick (verified, salvaged, failed) with its detail.
+    virtual void MarkRowResult(int row, const TFileResult& result) = 0;
 };

@@ -2,6 +2,50 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::string PathOf(int fd) {
+    char target[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+    return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+}
+
+} // namespace
+
+bool FaultyMediaCalls::HitsBadRange(int fd, std::int64_t offset, std::size_t& count) const {
+    if (BadRanges.empty() || PathOf(fd) != BadPath) {
+        return false;
+    }
+    for (const auto& [start, length] : BadRanges) {
+        const std::int64_t end = offset + static_cast<std::int64_t>(count);
+        if (offset < start + length && start < end) {
+            if (start <= offset) {
+                return true;
+            }
+            count = static_cast<std::size_t>(start - offset);
+        }
+    }
+    return false;
+}
+
+ssize_t FaultyMediaCalls::ReadAt(int fd, void* buffer, std::size_t count, off_t offset) {
+    ++ReadAts;
+    if (HitsBadRange(fd, offset, count)) {
+        errno = EIO;
+        return -1;
+    }
+    const ssize_t got = MediaCalls::ReadAt(fd, buffer, count, offset);
+    const bool copy = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+    if (copy && got > 0 && FlipReadBackAt >= offset && FlipReadBackAt < offset + got) {
+        static_cast<char*>(buffer)[FlipReadBackAt - offset] ^= 0x5a;
+    }
+    return got;
+}
 
 int FaultyMediaCalls::OpenInput(const char* path) {
     if (BeforeOpenInput) {
@@ -12,6 +56,10 @@ int FaultyMediaCalls::OpenInput(const char* path) {
 
 ssize_t FaultyMediaCalls::Read(int fd, void* buffer, std::size_t count) {
     ++Reads;
+    if (HitsBadRange(fd, ::lseek(fd, 0, SEEK_CUR), count)) {
+        errno = EIO;
+        return -1;
+    }
     if (ReadFailsAfter >= 0) {
         if (ReadBytes >= ReadFailsAfter) {
             errno = ReadError;
@@ -46,6 +94,10 @@ ssize_t FaultyMediaCalls::Write(int fd, const void* data, std::size_t count) {
 }
 
 ssize_t FaultyMediaCalls::CopyRange(int from, int to, std::size_t count) {
+    if (HitsBadRange(from, ::lseek(from, 0, SEEK_CUR), count)) {
+        errno = EIO;
+        return -1;
+    }
     if (CopyFailsAfter >= 0) {
         if (Copied >= CopyFailsAfter) {
             errno = CopyError;

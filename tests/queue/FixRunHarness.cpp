@@ -26,7 +26,10 @@ std::string FixRunHarness::MakeFile(const std::string& name, std::int64_t size, 
 
 void FixRunHarness::Queue(const std::string& path) {
     const TQueuedPath split = SplitQueuedPath(path);
-    Rows.Rows.push_back({split.Directory, split.File});
+    FakeRows::Row row;
+    row.Directory = split.Directory;
+    row.File = split.File;
+    Rows.Rows.push_back(row);
 }
 
 std::string FixRunHarness::Run() {

@@ -3,6 +3,7 @@
 #include "FaultyMediaCalls.h"
 
 #include "platform/doubles/FakePlatform.h"
+#include "queue/FileResult.h"
 #include "queue/FixRun.h"
 #include "queue/FixRunDisplay.h"
 #include "queue/FixRunRows.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,17 @@ public:
         std::string Directory;
         std::string File;
         bool Done = false;
+        // Set when the run gave more than the tick.
+        std::optional<TFileResult> Result;
     };
     int RowCount() const override { return static_cast<int>(Rows.size()); }
     std::string RowDirectory(int row) const override { return Rows.at(row).Directory; }
     std::string RowFile(int row) const override { return Rows.at(row).File; }
     void MarkRowDone(int row) override { Rows.at(row).Done = true; }
+    void MarkRowResult(int row, const TFileResult& result) override {
+        Rows.at(row).Done = result.Outcome != FileOutcome::Failed;
+        Rows.at(row).Result = result;
+    }
     std::vector<Row> Rows;
 };
 
@@ -44,11 +52,22 @@ public:
         }
     }
     void SetFileMaximum(std::int64_t maximum) override { FileMaxima.push_back(maximum); }
-    void SetFilePosition(std::int64_t position) override { FilePosition = position; }
+    void SetFilePosition(std::int64_t position) override {
+        FilePosition = position;
+        if (Verifying) {
+            ++VerifySteps;
+        }
+    }
     void SetRunMaximum(std::int64_t maximum) override { RunMaxima.push_back(maximum); }
     void SetRunPosition(std::int64_t position) override {
         RunPosition = position;
         RunPositions.push_back(position);
+    }
+    void ShowVerifying(bool verifying) override {
+        if (verifying) {
+            ++Verifications;
+        }
+        Verifying = verifying;
     }
     void ProcessMessages() override {
         const int pump = Pumps++;
@@ -67,6 +86,10 @@ public:
     std::int64_t RunPosition = -1;
     std::vector<std::int64_t> RunPositions;
     int Pumps = 0;
+    // Read-backs started, whether one is going, and the file bar's steps during them.
+    int Verifications = 0;
+    bool Verifying = false;
+    std::int64_t VerifySteps = 0;
     std::function<void(int)> OnPump;
     std::function<void(const std::string&)> OnLabel;
 };

@@ -4,6 +4,7 @@
 #include "app/gui/UnitSplash.h"
 #include "check/gui/CheckColumn.h"
 #include "check/gui/CheckRun.h"
+#include "platform/AppError.h"
 #include "platform/ErrorReport.h"
 #include "platform/Random.h"
 #include "platform/Shell.h"
@@ -41,7 +42,8 @@ QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
 
 TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* parent)
     : QMainWindow(parent), m_platform(platform), IcoList(programFolder + "IcoList/", 10),
-      BigIcoList(programFolder + "BigIcoList/", 9), suiSkinEngine1(platform.skins) {
+      BigIcoList(programFolder + "BigIcoList/", 9), ResultIco(programFolder + "ResultIco/", 3),
+      suiSkinEngine1(platform.skins) {
     m_state.ProgramFolder = std::move(programFolder);
     setObjectName("MainForm");
     setWindowTitle("菜单");
@@ -57,8 +59,8 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     SetUpSkinEngine();
     m_fixRunView = std::make_unique<TFixRunView>(m_platform.jpeg, m_platform.random,
                                                  m_state.ProgramFolder, *Panel1, Image, *Timer2);
-    m_queue =
-        std::make_unique<TQueueList>(*Lv, m_state.FileQueue, m_platform.dialogs, IcoList, this);
+    m_queue = std::make_unique<TQueueList>(*Lv, m_state.FileQueue, m_platform.dialogs, IcoList,
+                                           ResultIco, this);
     // The sound is found beside the program: the add dialog may move the current directory.
     m_fixRun = std::make_unique<TFixRun>(*m_queue, *m_fixRunView, m_state.OutputOptions,
                                          m_state.FixRun, m_platform.shell, m_platform.sound,
@@ -383,7 +385,13 @@ void TMainForm::StartFixRun() {
         QAction* item;
         ~EnableDelete() { item->setEnabled(true); }
     } enableDelete{DeleteFile1};
-    m_fixRun->StartFixRun();
+    try {
+        m_fixRun->StartFixRun();
+    } catch (const AppError&) {
+        ShowRunSummary(true);
+        throw;
+    }
+    ShowRunSummary(false);
 }
 
 void TMainForm::ToolHomepageClick() {

@@ -159,11 +159,17 @@ private:
     void SetUpSkinEngine();
     void ChooseSkin(const char* skinName);
 
+    // The box at the end of a run that lost or failed files; a run that failed shows it only
+    // when other files lost bytes, its own failure having a box of its own.
+    void ShowRunSummary(bool failed);
+
     Platform& m_platform;
     TProgramState m_state;
     TProgramWindows m_windows;
     const TImageList IcoList;
     const TImageList BigIcoList;
+    // The row icons of verified, salvaged and failed files.
+    const TImageList ResultIco;
     SkinEngine& suiSkinEngine1;
 
     QToolBar* ToolBar1 = nullptr;

@@ -44,6 +44,9 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
     ProgressBar2 = Place<QProgressBar>(this, "ProgressBar2", 128, 88, 321, 17);
     StopButton = Place<QPushButton>(this, "StopButton", 344, 120, 75, 25);
     StopButton->setText("停止");
+    VerifyLabel = Place<QLabel>(this, "VerifyLabel", 128, 124, 200, 17);
+    VerifyLabel->setText("校验");
+    VerifyLabel->hide();
 
     // Each pane lies over the one before it: 2, 3, 4, then 1; the frame over all of them.
     constexpr int faceLefts[] = {16, 120, 224, 328};

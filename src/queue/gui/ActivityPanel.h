@@ -29,6 +29,8 @@ public:
     QFrame* Bevel1;
     QLabel* FilenameLabel;
     QLineEdit* Edit2;
+    // "校验", shown while a verified copy is read back.
+    QLabel* VerifyLabel;
 
 private:
     Q_DISABLE_COPY_MOVE(TActivityPanel)

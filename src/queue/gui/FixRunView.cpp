@@ -27,3 +27,7 @@ void TFixRunView::SetFilenameLabel(const std::string& path) {
     m_panel.FilenameLabel->setText(QString::fromLocal8Bit(path));
     m_panel.FilenameLabel->adjustSize();
 }
+
+void TFixRunView::ShowVerifying(bool verifying) {
+    m_panel.VerifyLabel->setVisible(verifying);
+}

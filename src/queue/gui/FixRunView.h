@@ -35,6 +35,7 @@ public:
     void SetRunMaximum(std::int64_t maximum) override { m_runProgress.SetMaximum(maximum); }
     void SetRunPosition(std::int64_t position) override { m_runProgress.SetPosition(position); }
     void ProcessMessages() override { m_pump.Pump(); }
+    void ShowVerifying(bool verifying) override;
 
 private:
     TActivityPanel& m_panel;

@@ -2,6 +2,7 @@
 
 #include "platform/gui/Dialogs.h"
 #include "queue/FileQueue.h"
+#include "queue/FileResult.h"
 #include "queue/MediaFilter.h"
 #include "queue/QueuedPath.h"
 #include "widgets/ImageList.h"
@@ -15,9 +16,11 @@ enum Column { NumberColumn, FileColumn, DirectoryColumn };
 } // namespace
 
 TQueueList::TQueueList(QTreeWidget& lv, TFileQueue& fileQueue, Dialogs& dialogs,
-                       const TImageList& icons, QWidget* dialogParent)
+                       const TImageList& icons, const TImageList& resultIcons,
+                       QWidget* dialogParent)
     : Filter(QString::fromUtf8(DefaultMediaFilter)), Lv(lv), FileQueue(fileQueue),
-      m_dialogs(dialogs), m_icons(icons), m_dialogParent(dialogParent) {}
+      m_dialogs(dialogs), m_icons(icons), m_resultIcons(resultIcons), m_dialogParent(dialogParent) {
+}
 
 void TQueueList::AddFilesFromDialog() {
     const int k = static_cast<int>(FileQueue.Count());
@@ -78,7 +81,25 @@ std::string TQueueList::RowFile(int row) const {
 }
 
 void TQueueList::MarkRowDone(int row) {
-    SetIcon(*Lv.topLevelItem(row), DoneIcon);
+    QTreeWidgetItem& item = *Lv.topLevelItem(row);
+    SetIcon(item, DoneIcon);
+    item.setData(NumberColumn, ResultRole, QVariant());
+    item.setToolTip(NumberColumn, QString());
+}
+
+void TQueueList::MarkRowResult(int row, const TFileResult& result) {
+    if (result.Outcome == FileOutcome::Done) {
+        MarkRowDone(row);
+        return;
+    }
+    QTreeWidgetItem& item = *Lv.topLevelItem(row);
+    // A finished row counts as done whatever its picture; a failed one keeps its index.
+    if (result.Outcome != FileOutcome::Failed) {
+        item.setData(NumberColumn, IconIndexRole, DoneIcon);
+    }
+    item.setIcon(NumberColumn, m_resultIcons.Icon(static_cast<int>(result.Outcome) - 1));
+    item.setData(NumberColumn, ResultRole, static_cast<int>(result.Outcome));
+    item.setToolTip(NumberColumn, QString::fromLocal8Bit(FileResultDetail(result)));
 }
 
 void TQueueList::SetIcon(QTreeWidgetItem& item, int index) {

@@ -20,9 +20,12 @@ public:
     static constexpr int QueuedIcon = 5;
     static constexpr int DoneIcon = 6;
     static constexpr int IconIndexRole = Qt::UserRole;
+    // The row's FileOutcome as a number, once a run has given it more than the tick.
+    static constexpr int ResultRole = Qt::UserRole + 1;
 
+    // resultIcons: verified, salvaged, failed, in that order.
     TQueueList(QTreeWidget& lv, TFileQueue& fileQueue, Dialogs& dialogs, const TImageList& icons,
-               QWidget* dialogParent);
+               const TImageList& resultIcons, QWidget* dialogParent);
     Q_DISABLE_COPY_MOVE(TQueueList)
 
     // The add dialog's filter: label and patterns pairs joined by "|".
@@ -39,6 +42,7 @@ public:
     std::string RowDirectory(int row) const override;
     std::string RowFile(int row) const override;
     void MarkRowDone(int row) override;
+    void MarkRowResult(int row, const TFileResult& result) override;
 
 private:
     void SetIcon(QTreeWidgetItem& item, int index);
@@ -47,5 +51,6 @@ private:
     TFileQueue& FileQueue;
     Dialogs& m_dialogs;
     const TImageList& m_icons;
+    const TImageList& m_resultIcons;
     QWidget* const m_dialogParent;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the fix run did with one queued file, as its row shows it.
+enum class FileOutcome {
+    Done,     // read through (and copied): the spec's tick
+    Verified, // the copy was read back from the device and matched the input
+    Salvaged, // unreadable input blocks were replaced by zeros
+    Failed,   // the run stopped at this file
+};
+
+struct TFileResult {
+    FileOutcome Outcome = FileOutcome::Done;
+    // Bytes of the input that could not be read, written as zeros.
+    std::int64_t LostBytes = 0;
+    // Salvaged copies are verified too when verification is on.
+    bool Verified = false;
+    // Where the unreadable ranges are listed; empty when none were written.
+    std::string MapPath;
+    // For Failed: the error's text.
+    std::string Error;
+};
+
+// The row's tooltip: what happened, in a sentence.
+std::string FileResultDetail(const TFileResult& result);
+
+struct TFileReport {
+    std::string Path;
+    TFileResult Result;
+};
+
+// The box at the end of a run where anything was lost or failed: one line per such file with
+// its reason. Empty when everything went well.
+std::string RunSummaryText(const std::vector<TFileReport>& reports);

@@ -1,0 +1,94 @@
+#include "BadRangeMount.h"
+
+#include "app/gui/Unit1.h"
+#include "queue/FileResult.h"
+#include "queue/gui/QueueList.h"
+#include "support/ProgramFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeWidget>
+#include <sys/stat.h>
+
+namespace {
+
+class FixRunResultsWindow : public ProgramFixture {
+protected:
+    void SetUp() override {
+        StartAndShow();
+        Lv = Find<QTreeWidget>("Lv");
+        MainForm().State().OutputOptions = {true, 0, Folder.Folder()};
+    }
+    void Run(std::function<void()> during = nullptr) {
+        if (during) {
+            QTimer::singleShot(0, &MainForm(), during);
+        }
+        Find<QAction>("menuFix")->trigger();
+    }
+    QVariant Result(int row) const {
+        return Lv->topLevelItem(row)->data(0, TQueueList::ResultRole);
+    }
+    QString Tip(int row) const { return Lv->topLevelItem(row)->toolTip(0); }
+
+    QTreeWidget* Lv = nullptr;
+};
+
+TEST_F(FixRunResultsWindow, VerifiedRowsShowTheirIconAndDetailAndTheRunEndsWithoutABox) {
+    MainForm().State().OutputOptions.VerifyCopies = true;
+    AddFiles({MakeFile("a.avi", 30 * 1024), MakeFile("b.avi", 10)});
+    bool labelShown = false;
+    const auto* verifyLabel = Find<QLabel>("VerifyLabel");
+    // Looks at every pump until the read-back of the first file shows its note.
+    std::function<void()> watch = [&] {
+        labelShown = labelShown || verifyLabel->isVisible();
+        if (MainForm().State().FixRun.FixRunning) {
+            QTimer::singleShot(0, &MainForm(), watch);
+        }
+    };
+    Run(watch);
+    EXPECT_TRUE(labelShown);
+    EXPECT_FALSE(verifyLabel->isVisible());
+    EXPECT_EQ(verifyLabel->text(), "校验");
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(Result(row).toInt(), static_cast<int>(FileOutcome::Verified));
+        EXPECT_EQ(Lv->topLevelItem(row)->data(0, TQueueList::IconIndexRole).toInt(),
+                  TQueueList::DoneIcon);
+        TFileResult verified;
+        verified.Outcome = FileOutcome::Verified;
+        EXPECT_EQ(Tip(row).toStdString(), FileResultDetail(verified));
+    }
+    EXPECT_TRUE(Fake.dialogs.Messages.empty());
+    EXPECT_EQ(Fake.sound.Played.size(), 1u);
+
+    // A later run without verification gives the plain tick back, without a tooltip.
+    MainForm().State().OutputOptions.VerifyCopies = false;
+    Run();
+    EXPECT_FALSE(Result(0).isValid());
+    EXPECT_TRUE(Tip(0).isEmpty());
+}
+
+TEST_F(FixRunResultsWindow, ARunThatLostBytesEndsWithOneBoxListingTheFile) {
+    constexpr std::int64_t size = 64 * 1024;
+    BadRangeMount mount(size, {{8192, 512}});
+    if (!mount.SkipReason().empty()) {
+        GTEST_SKIP() << mount.SkipReason();
+    }
+    MainForm().State().OutputOptions = {true, 1, Folder.Path("out")};
+    MainForm().State().OutputOptions.SalvageReads = true;
+    ASSERT_EQ(::mkdir(Folder.Path("out").c_str(), 0755), 0);
+    const std::string fine = MakeFile("fine.avi", 2000);
+    AddFiles({mount.File(), fine});
+    Run();
+    EXPECT_EQ(Result(0).toInt(), static_cast<int>(FileOutcome::Salvaged));
+    EXPECT_TRUE(Tip(0).contains("丢失 512 字节"));
+    EXPECT_FALSE(Result(1).isValid());
+    ASSERT_EQ(Fake.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Fake.dialogs.Messages[0].toStdString(),
+              "有文件未能完整处理:\n" + mount.File() + "\n    " + Tip(0).toStdString());
+    // The box comes after the usual end: folder and sound.
+    EXPECT_EQ(Fake.sound.Played.size(), 1u);
+    EXPECT_EQ(Fake.shell.Opened.size(), 1u);
+}
+
+} // namespace
