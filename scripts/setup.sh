@@ -8,6 +8,7 @@ VELMORA_PACKAGES=(
     xvfb xauth fonts-wqy-microhei fonts-arphic-uming xdg-utils
     libavformat-dev libavcodec-dev libavutil-dev
     libfuse3-dev fuse3
+    desktop-file-utils appstream dpkg-dev file
 )
 VELMORA_BUILD_DIR="${VELMORA_BUILD_DIR:-build}"
 

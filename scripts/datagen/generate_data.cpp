@@ -1,7 +1,8 @@
 // Draws the pictures, icons and sound that lie beside the executable.
-// Usage: velmora_datagen <data folder>
+// Usage: velmora_datagen <data folder> [<icon theme folder>]
 
 #include "AboutPicture.h"
+#include "AppIcon.h"
 #include "Chime.h"
 #include "Emblem.h"
 #include "FaceIcons.h"
@@ -107,6 +108,22 @@ void writeChime(const QDir& root) {
         fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 }
 
+// The desktop entry's icon in an icon theme's layout: scalable plus two fixed sizes.
+void writeAppIcons(const QDir& theme) {
+    const QString name = QStringLiteral(VELMORA_APP_ID);
+    makeFolder(theme, QStringLiteral("scalable/apps"));
+    const QString svgPath = theme.filePath(QStringLiteral("scalable/apps/%1.svg").arg(name));
+    QFile svg(svgPath);
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(appIconSvg()) < 0 || !svg.flush())
+        fail(QStringLiteral("cannot write %1: %2").arg(svgPath, svg.errorString()));
+    for (const int size : {48, 256}) {
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+        makeFolder(theme, folder);
+        saveImage(appIcon(size), theme.filePath(QStringLiteral("%1/%2.png").arg(folder, name)),
+                  "png");
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -114,8 +131,8 @@ int main(int argc, char* argv[]) {
     // without a display.
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2)
-        fail(QStringLiteral("usage: velmora_datagen <data folder>"));
+    if (args.size() != 2 && args.size() != 3)
+        fail(QStringLiteral("usage: velmora_datagen <data folder> [<icon theme folder>]"));
     const QDir root(args[1]);
     if (!root.exists())
         fail(QStringLiteral("no such folder: %1").arg(args[1]));
@@ -129,5 +146,7 @@ int main(int argc, char* argv[]) {
     writeChime(root);
     writeSplashPictures(root);
     saveImage(aboutPicture(), root.filePath(QStringLiteral("About.png")), "png");
+    if (args.size() == 3)
+        writeAppIcons(QDir(args[2]));
     return EXIT_SUCCESS;
 }

@@ -1,4 +1,5 @@
 #include "app/gui/Program.h"
+#include "app/gui/Unit1.h"
 #include "platform/ProcessSignals.h"
 #include "platform/gui/RealPlatform.h"
 
@@ -7,9 +8,16 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(VELMORA_APP_ID);
     IgnoreFileSizeSignal();
     RealPlatform platform;
     TProgram program(platform.Services(),
                      QCoreApplication::applicationDirPath().toLocal8Bit().toStdString() + "/");
-    return program.Run();
+    // Once the main window is up, a termination request closes it, which runs its close
+    // sequence. Not before: a close in the middle of the show sequence would save the options
+    // before they are loaded and leave the event loop with no window to end it.
+    return program.Run([&app, &program] {
+        RouteTerminationSignals(app, [&program] { program.Windows().MainForm->close(); });
+    });
 }

@@ -31,7 +31,10 @@ TProgram::TProgram(Platform& platform, const std::string& programFolder) {
 
 TProgram::~TProgram() = default;
 
-int TProgram::Run() {
+int TProgram::Run(const std::function<void()>& shown) {
     m_mainForm->show();
+    if (shown) {
+        shown();
+    }
     return QApplication::exec();
 }

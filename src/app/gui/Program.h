@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,9 @@ public:
     Q_DISABLE_COPY_MOVE(TProgram)
 
     const TProgramWindows& Windows() const { return m_windows; }
-    // Shows the main window, which runs its show sequence first, and runs the message loop
-    // until the main window has closed.
-    int Run();
+    // Shows the main window, which runs its show sequence first, then calls shown (when set)
+    // and runs the message loop until the main window has closed.
+    int Run(const std::function<void()>& shown = nullptr);
 
 private:
     // Declared in the order of making, so the main window is destroyed last.
