@@ -16,7 +16,7 @@ void WriteAddition(TIniFile32& ini, const char* key, bool on) {
 } // namespace
 
 void LoadOutputOptions(const std::string& programFolder, TOutputOptions& options) {
-    const TIniFile32 ini(OptionFilePath(programFolder));
+    const TIniFile32 ini(OptionFileToRead(programFolder));
     options.CreateNewOutputFile = ini.ReadBool(OptionSection, "CreateNewOutputFile", true);
     options.OutputDirOption = ini.ReadInteger(OptionSection, "OutputDirOption", 0);
     options.OutputDirectory =
@@ -26,7 +26,7 @@ void LoadOutputOptions(const std::string& programFolder, TOutputOptions& options
 }
 
 void SaveOutputOptions(const std::string& programFolder, const TOutputOptions& options) {
-    TIniFile32 ini(OptionFilePath(programFolder));
+    TIniFile32 ini(OptionFileToWrite(programFolder));
     ini.WriteBool(OptionSection, "CreateNewOutputFile", options.CreateNewOutputFile);
     ini.WriteInteger(OptionSection, "OutputDirOption", options.OutputDirOption);
     ini.WriteString(OptionSection, "OutputDirectory", options.OutputDirectory);

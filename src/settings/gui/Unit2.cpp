@@ -97,14 +97,14 @@ void TForm2::HidePicturePage() {
 }
 
 void TForm2::LoadMediaPreferences() {
-    const TIniFile32 ini(OptionFilePath(ProgramFolder));
+    const TIniFile32 ini(OptionFileToRead(ProgramFolder));
     for (TMediaPage* page : {TabSheet1, TabSheet3, TabSheet4}) {
         page->Load(ReadMediaPage(ini, page->Keys()));
     }
 }
 
 void TForm2::SaveMediaPreferences() {
-    TIniFile32 ini(OptionFilePath(ProgramFolder));
+    TIniFile32 ini(OptionFileToWrite(ProgramFolder));
     for (TMediaPage* page : {TabSheet1, TabSheet3, TabSheet4}) {
         WriteMediaPage(ini, page->Keys(), page->Values());
     }
