@@ -23,13 +23,16 @@ TQueueList::TQueueList(QTreeWidget& lv, TFileQueue& fileQueue, Dialogs& dialogs,
 }
 
 void TQueueList::AddFilesFromDialog() {
-    const int k = static_cast<int>(FileQueue.Count());
     const std::optional<QStringList> chosen = m_dialogs.OpenFiles(m_dialogParent, Filter);
-    if (!chosen) {
-        return;
+    if (chosen) {
+        AppendFiles(*chosen);
     }
-    for (int j = 0; j < chosen->size(); ++j) {
-        const std::string fullPath = (*chosen)[j].toLocal8Bit().toStdString();
+}
+
+void TQueueList::AppendFiles(const QStringList& fullPaths) {
+    const int k = static_cast<int>(FileQueue.Count());
+    for (int j = 0; j < fullPaths.size(); ++j) {
+        const std::string fullPath = fullPaths[j].toLocal8Bit().toStdString();
         const TQueuedPath split = SplitQueuedPath(fullPath);
         FileQueue.Append(fullPath);
         auto* item = new QTreeWidgetItem(&Lv);

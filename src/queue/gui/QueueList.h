@@ -33,6 +33,8 @@ public:
 
     // Appends the files chosen in the add dialog; a cancelled dialog changes nothing.
     void AddFilesFromDialog();
+    // Appends the files at these full paths as the add dialog does, numbered on from the last row.
+    void AppendFiles(const QStringList& fullPaths);
     // Removes the selected rows and their entries, then numbers every row anew.
     void DeleteSelectedRows();
     void SelectAll();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every pattern of an add-dialog filter ("label|patterns|label|patterns", patterns split by
+// ";"): the names the dialog could offer under any of its choices.
+QStringList FilterPatterns(const QString& filter);
+
+// What a drop queues, in order: each dropped file whose name matches one of the filter's
+// patterns, and for each dropped folder the matching files under it, a folder's files in name
+// order before its subfolders in name order. Hidden entries and linked folders are passed over.
+QStringList CollectDroppedFiles(const QStringList& droppedPaths, const QString& filter);

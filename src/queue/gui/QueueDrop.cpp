@@ -1,0 +1,54 @@
+#include "queue/gui/QueueDrop.h"
+
+#include "queue/DroppedFiles.h"
+#include "queue/gui/QueueList.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+QStringList LocalPaths(const QMimeData* data) {
+    QStringList paths;
+    if (data == nullptr) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+TQueueDrop::TQueueDrop(QWidget& window, TQueueList& queue) : QObject(&window), m_queue(queue) {
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+}
+
+bool TQueueDrop::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (LocalPaths(drag->mimeData()).isEmpty()) {
+            drag->ignore();
+        } else {
+            drag->acceptProposedAction();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        m_queue.AppendFiles(CollectDroppedFiles(LocalPaths(drop->mimeData()), m_queue.Filter));
+        drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}

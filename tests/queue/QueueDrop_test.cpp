@@ -1,0 +1,136 @@
+#include "app/gui/Unit1.h"
+#include "queue/DroppedFiles.h"
+#include "queue/MediaFilter.h"
+#include "queue/gui/QueueList.h"
+#include "support/ProgramFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+class QueueDrop : public ProgramFixture {
+protected:
+    void SetUp() override {
+        StartAndShow();
+        Lv = Find<QTreeWidget>("Lv");
+    }
+    // A file of the given size under the program folder, its folders made on the way.
+    QString Make(const QString& relative, std::int64_t size = 16) const {
+        const QString path = QString::fromStdString(Folder.Folder()) + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(static_cast<qsizetype>(size), 'x'));
+        return path;
+    }
+    static std::unique_ptr<QMimeData> Urls(const QStringList& paths) {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString& path : paths) {
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        data->setUrls(urls);
+        return data;
+    }
+    // Drags the data over the main window and drops it; returns whether the window took it.
+    bool Drop(const QMimeData& data) {
+        QWidget* window = Find<QWidget>("Lv")->window();
+        const QPointF where(window->width() / 2.0, window->height() / 2.0);
+        QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted()) {
+            return false;
+        }
+        QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        return drop.isAccepted();
+    }
+    // The rows as "number file directory".
+    QStringList Rows() const {
+        QStringList rows;
+        for (int row = 0; row < Lv->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = Lv->topLevelItem(row);
+            rows << item->text(0) + " " + item->text(1) + " " + item->text(2);
+        }
+        return rows;
+    }
+
+    QTreeWidget* Lv = nullptr;
+};
+
+TEST_F(QueueDrop, TwoFilesAndAFolderAreQueuedAfterTheRowsThereAre) {
+    AddFiles({MakeFile("first.avi", 8)});
+    const QString root = QString::fromStdString(Folder.Folder());
+    const QString song = Make("song.mp3");
+    const QString clip = Make("clip.AVI");
+    Make("notes.txt");
+    Make("album/b.wav");
+    Make("album/A.mp3");
+    Make("album/cover.txt");
+    Make("album/.hidden.mp3");
+    Make("album/cd2/c.ogg");
+    Make("album/Extra/d.mkv");
+
+    ASSERT_TRUE(Drop(*Urls({song, root + "notes.txt", root + "album", clip})));
+
+    EXPECT_EQ(Rows(), (QStringList{
+                          "1 first.avi " + root,
+                          "2 song.mp3 " + root,
+                          "3 A.mp3 " + root + "album/",
+                          "4 b.wav " + root + "album/",
+                          "5 c.ogg " + root + "album/cd2/",
+                          "6 d.mkv " + root + "album/Extra/",
+                          "7 clip.AVI " + root,
+                      }));
+    const TFileQueue& queue = MainForm().State().FileQueue;
+    ASSERT_EQ(queue.Count(), 7u);
+    EXPECT_EQ(queue[4].FullPath, (root + "album/cd2/c.ogg").toStdString());
+}
+
+TEST_F(QueueDrop, DataWithoutLocalFilesIsRefused) {
+    QMimeData text;
+    text.setText("song.mp3");
+    EXPECT_FALSE(Drop(text));
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/song.mp3")});
+    EXPECT_FALSE(Drop(web));
+    EXPECT_EQ(Lv->topLevelItemCount(), 0);
+}
+
+TEST_F(QueueDrop, ADropDuringARunWaitsForTheNextRun) {
+    AddFiles({MakeFile("long.mpg", 200 * 1024)});
+    const QString later = Make("later.mp3", 2048);
+    bool dropped = false;
+    QTimer::singleShot(0, &MainForm(), [&] { dropped = Drop(*Urls({later})); });
+    Find<QAction>("menuFix")->trigger();
+
+    EXPECT_TRUE(dropped);
+    ASSERT_EQ(Lv->topLevelItemCount(), 2);
+    EXPECT_EQ(Lv->topLevelItem(0)->data(0, TQueueList::IconIndexRole).toInt(),
+              TQueueList::DoneIcon);
+    EXPECT_EQ(Lv->topLevelItem(1)->data(0, TQueueList::IconIndexRole).toInt(),
+              TQueueList::QueuedIcon);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Folder.Path("[Fixed]later.mp3"))));
+
+    Find<QAction>("menuFix")->trigger();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Folder.Path("[Fixed]later.mp3"))));
+}
+
+TEST(DroppedFiles, FilterPatternsAreEveryChoicesPatternsOnce) {
+    EXPECT_EQ(FilterPatterns("All|*.a;*.b|B only|*.b|C|*.c"), (QStringList{"*.a", "*.b", "*.c"}));
+    const QStringList media = FilterPatterns(QString::fromUtf8(DefaultMediaFilter));
+    EXPECT_TRUE(media.contains("*.mkv")); // offered by its own choice only
+    EXPECT_TRUE(media.contains("*.mp3"));
+    EXPECT_FALSE(media.contains("*.txt"));
+}
+
+} // namespace
