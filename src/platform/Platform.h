@@ -8,6 +8,7 @@ class ErrorReport;
 class Jpeg;
 class Random;
 class SkinEngine;
+class DesktopBus;
 
 // The platform services handed to every window at construction.
 struct Platform {
@@ -19,4 +20,5 @@ struct Platform {
     Jpeg& jpeg;
     Random& random;
     SkinEngine& skins;
+    DesktopBus& bus;
 };

@@ -34,7 +34,7 @@ QColor ProgramFixture::FaceColor(int image) {
 
 void ProgramFixture::Start() {
     m_services.emplace(Platform{Fake.shell, Fake.sound, Fake.registry, Fake.dialogs, Fake.errors,
-                                *JpegDecoder, Fake.random, *Skins});
+                                *JpegDecoder, Fake.random, *Skins, Fake.bus});
     Program = std::make_unique<TProgram>(*m_services, Folder.Folder());
     if (QuickSplash) {
         MainForm().findChild<QTimer*>("TimerSplash")->setInterval(0);

@@ -58,7 +58,7 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     // Centred on the window, the panel may reach up over the tool bar; it must stay on top.
     Panel1->raise();
     SetUpSkinEngine();
-    m_fixRunView = std::make_unique<TFixRunView>(m_platform.jpeg, m_platform.random,
+    m_fixRunView = std::make_unique<TFixRunView>(m_platform.jpeg, m_platform.random, m_platform.bus,
                                                  m_state.ProgramFolder, *Panel1, Image, *Timer2);
     m_queue = std::make_unique<TQueueList>(*Lv, m_state.FileQueue, m_platform.dialogs, IcoList,
                                            ResultIco, this);
@@ -387,12 +387,15 @@ void TMainForm::StartFixRun() {
         QAction* item;
         ~EnableDelete() { item->setEnabled(true); }
     } enableDelete{DeleteFile1};
+    const int files = m_queue->RowCount();
     try {
         m_fixRun->StartFixRun();
-    } catch (const AppError&) {
+    } catch (const AppError& error) {
+        m_fixRunView->RunWatch().Ended(files, error.what(), isActiveWindow());
         ShowRunSummary(true);
         throw;
     }
+    m_fixRunView->RunWatch().Ended(files, std::nullopt, isActiveWindow());
     ShowRunSummary(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopBus.h"
 #include "platform/ErrorReport.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
@@ -114,6 +115,27 @@ public:
     int Refreshes = 0;
 };
 
+// Records every message; a test reads them back in order.
+class FakeDesktopBus final : public DesktopBus {
+public:
+    struct Message {
+        QString Service; // empty for a signal
+        QString Path;
+        QString Interface;
+        QString Member;
+        QVariantList Arguments;
+    };
+    void EmitSignal(const QString& path, const QString& interface, const QString& name,
+                    const QVariantList& arguments) override {
+        Sent.push_back({{}, path, interface, name, arguments});
+    }
+    void CallMethod(const QString& service, const QString& path, const QString& interface,
+                    const QString& method, const QVariantList& arguments) override {
+        Sent.push_back({service, path, interface, method, arguments});
+    }
+    std::vector<Message> Sent;
+};
+
 struct FakePlatform {
     FakeShell shell;
     FakeSound sound;
@@ -123,5 +145,8 @@ struct FakePlatform {
     FakeJpeg jpeg;
     FakeRandom random;
     FakeSkinEngine skins;
-    Platform Services() { return {shell, sound, registry, dialogs, errors, jpeg, random, skins}; }
+    FakeDesktopBus bus;
+    Platform Services() {
+        return {shell, sound, registry, dialogs, errors, jpeg, random, skins, bus};
+    }
 };

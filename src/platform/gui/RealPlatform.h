@@ -23,5 +23,6 @@ private:
     std::unique_ptr<Jpeg> m_jpeg;
     std::unique_ptr<Random> m_random;
     std::unique_ptr<SkinEngine> m_skins;
+    std::unique_ptr<DesktopBus> m_bus;
     std::unique_ptr<Platform> m_services;
 };

@@ -5,12 +5,13 @@
 #include <QLabel>
 #include <QTimer>
 
-TFixRunView::TFixRunView(Jpeg& jpeg, Random& random, std::string programFolder,
+TFixRunView::TFixRunView(Jpeg& jpeg, Random& random, DesktopBus& bus, std::string programFolder,
                          TActivityPanel& panel, const std::array<QLabel*, 8>& images,
                          QTimer& digitTimer)
     : m_panel(panel), m_digitTimer(digitTimer),
       m_activity(jpeg, random, std::move(programFolder), panel, images),
-      m_fileProgress(*panel.ProgressBar1), m_runProgress(*panel.ProgressBar2) {}
+      m_fileProgress(*panel.ProgressBar1), m_runProgress(*panel.ProgressBar2),
+      m_runWatch(panel, bus) {}
 
 void TFixRunView::ShowActivity(bool shown) {
     m_panel.setVisible(shown);
@@ -30,4 +31,14 @@ void TFixRunView::SetFilenameLabel(const std::string& path) {
 
 void TFixRunView::ShowVerifying(bool verifying) {
     m_panel.VerifyLabel->setVisible(verifying);
+}
+
+void TFixRunView::SetRunMaximum(std::int64_t maximum) {
+    m_runProgress.SetMaximum(maximum);
+    m_runWatch.Start(maximum);
+}
+
+void TFixRunView::SetRunPosition(std::int64_t position) {
+    m_runProgress.SetPosition(position);
+    m_runWatch.Position(position);
 }

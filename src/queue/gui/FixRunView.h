@@ -4,11 +4,13 @@
 #include "queue/gui/ActivityDisplay.h"
 #include "queue/gui/MessagePump.h"
 #include "queue/gui/ProgressFeed.h"
+#include "queue/gui/RunWatch.h"
 
 #include <QtGlobal>
 #include <array>
 #include <string>
 
+class DesktopBus;
 class Jpeg;
 class QLabel;
 class QTimer;
@@ -20,11 +22,13 @@ class TActivityPanel;
 class TFixRunView final : public FixRunDisplay {
 public:
     // digitTimer is the window's timer that draws a new digit line at every tick.
-    TFixRunView(Jpeg& jpeg, Random& random, std::string programFolder, TActivityPanel& panel,
-                const std::array<QLabel*, 8>& images, QTimer& digitTimer);
+    TFixRunView(Jpeg& jpeg, Random& random, DesktopBus& bus, std::string programFolder,
+                TActivityPanel& panel, const std::array<QLabel*, 8>& images, QTimer& digitTimer);
     Q_DISABLE_COPY_MOVE(TFixRunView)
 
     TActivityDisplay& Activity() { return m_activity; }
+    // Time left on the panel, progress and notifications on the desktop.
+    TRunWatch& RunWatch() { return m_runWatch; }
 
     void ShowActivity(bool shown) override;
     void ShowInitialFaces() override { m_activity.ShowInitialFaces(); }
@@ -32,8 +36,8 @@ public:
     void SetFilenameLabel(const std::string& path) override;
     void SetFileMaximum(std::int64_t maximum) override { m_fileProgress.SetMaximum(maximum); }
     void SetFilePosition(std::int64_t position) override { m_fileProgress.SetPosition(position); }
-    void SetRunMaximum(std::int64_t maximum) override { m_runProgress.SetMaximum(maximum); }
-    void SetRunPosition(std::int64_t position) override { m_runProgress.SetPosition(position); }
+    void SetRunMaximum(std::int64_t maximum) override;
+    void SetRunPosition(std::int64_t position) override;
     void ProcessMessages() override { m_pump.Pump(); }
     void ShowVerifying(bool verifying) override;
 
@@ -44,4 +48,5 @@ private:
     TProgressFeed m_fileProgress;
     TProgressFeed m_runProgress;
     TMessagePump m_pump;
+    TRunWatch m_runWatch;
 };
