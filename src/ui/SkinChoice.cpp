@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "settings/IniFiles32.h"
+#include "settings/SettingsLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,10 @@ constexpr const char* FirstRunSkin = "1";
 // The extension is matched as written, since the program opens SkinName + ".ssk" exactly.
 constexpr const char* SkinExtension = ".ssk";
 
+std::string SkinChoiceFileName(const std::string& shortName) {
+    return shortName + "_skinfile.ini";
+}
+
 } // namespace
 
 bool IsDefaultSkin(const std::string& skinName) {
@@ -26,17 +31,18 @@ std::string SkinFilePath(const std::string& programFolder, const std::string& sk
 }
 
 std::string SkinChoiceFilePath(const std::string& programFolder, const std::string& shortName) {
-    return programFolder + shortName + "_skinfile.ini";
+    return programFolder + SkinChoiceFileName(shortName);
 }
 
 std::string LoadSkinName(const std::string& programFolder, const std::string& shortName) {
-    const TIniFile32 store(SkinChoiceFilePath(programFolder, shortName));
+    // Beside the program, or in the user's config folder when the program folder is read-only.
+    const TIniFile32 store(SettingsFileToRead(programFolder, SkinChoiceFileName(shortName)));
     return store.ReadString(SkinSection, SkinKey, FirstRunSkin);
 }
 
 void SaveSkinName(const std::string& programFolder, const std::string& shortName,
                   const std::string& skinName) {
-    TIniFile32 store(SkinChoiceFilePath(programFolder, shortName));
+    TIniFile32 store(SettingsFileToWrite(programFolder, SkinChoiceFileName(shortName)));
     store.WriteString(SkinSection, SkinKey, skinName);
 }
 
