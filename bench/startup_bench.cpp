@@ -103,8 +103,8 @@ int SessionChild(QApplication& app) {
     RealPlatform real;
     FakePlatform fakes;
     const Platform& r = real.Services();
-    Platform services{fakes.shell,  fakes.sound, r.registry, fakes.dialogs,
-                      fakes.errors, r.jpeg,      r.random,   r.skins};
+    Platform services{fakes.shell, fakes.sound, r.registry, fakes.dialogs, fakes.errors,
+                      r.jpeg,      r.random,    r.skins,    fakes.bus};
     TProgram program(services, ProgramFolderArgument(app.arguments()));
     TMainForm& form = *program.Windows().MainForm;
     form.findChild<QTimer*>("TimerSplash")->setInterval(0);

@@ -49,8 +49,9 @@ QString Caption(const QObject& component) {
 // Texts that come from the edition profile or from a run, not from the language: a language
 // file serves several editions and leaves them to the profile.
 const std::set<std::string> ProfileTexts{
-    "MainForm.Caption", "Label2",  "FilenameLabel", "Company",   "ProductName1", "ProductName2",
-    "ProductName3",     "Version", "CopyrightYeah", "Copyright", "URL",          "EMAIL"};
+    "MainForm.Caption", "Label2",       "FilenameLabel", "TimeLeftLabel", "Company",
+    "ProductName1",     "ProductName2", "ProductName3",  "Version",       "CopyrightYeah",
+    "Copyright",        "URL",          "EMAIL"};
 
 class LanguageData : public InformationFixture, public testing::WithParamInterface<const char*> {};
 
