@@ -1,5 +1,6 @@
 #include "platform/MediaCalls.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,4 +31,25 @@ int MediaCalls::OpenUnnamed(const char* folder) {
 MediaCalls& MediaCalls::System() {
     static MediaCalls calls;
     return calls;
+}
+
+std::int64_t MediaCalls::ReadFullyAt(int fd, char* buffer, std::int64_t count, std::int64_t offset,
+                                     int& error) {
+    std::int64_t got = 0;
+    while (got < count) {
+        const ssize_t n = ReadAt(fd, buffer + got, static_cast<std::size_t>(count - got),
+                                 static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    return got;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <sys/types.h>
 
 // The system calls through which the fix run reads, writes and copies media files. Each one
@@ -20,6 +21,11 @@ public:
     virtual ssize_t CopyRange(int from, int to, std::size_t count);
     // A new file without a name in the folder (O_TMPFILE), open for writing and reading.
     virtual int OpenUnnamed(const char* folder);
+
+    // ReadAt until count bytes, the end of the file or an error: gives the bytes read and sets
+    // error to the errno that stopped it, or leaves it 0.
+    std::int64_t ReadFullyAt(int fd, char* buffer, std::int64_t count, std::int64_t offset,
+                             int& error);
 
     // The system's own calls.
     static MediaCalls& System();

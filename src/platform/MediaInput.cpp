@@ -189,23 +189,7 @@ std::int64_t MediaInput::ReadAt(char* buffer, std::int64_t count, std::int64_t o
 
 std::int64_t MediaInput::TryReadAt(char* buffer, std::int64_t count, std::int64_t offset,
                                    int& error) {
-    std::int64_t got = 0;
-    while (got < count) {
-        const ssize_t n = m_calls.ReadAt(m_fd, buffer + got, static_cast<std::size_t>(count - got),
-                                         static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            error = errno;
-            break;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += n;
-    }
-    return got;
+    return m_calls.ReadFullyAt(m_fd, buffer, count, offset, error);
 }
 
 void MediaInput::Close() {

@@ -134,22 +134,11 @@ void MediaOutput::FlushToDevice() {
 }
 
 std::int64_t MediaOutput::ReadBack(char* buffer, std::int64_t count, std::int64_t offset) {
-    std::int64_t got = 0;
-    while (got < count) {
-        const ssize_t n = m_calls.ReadAt(m_fd, buffer + got, static_cast<std::size_t>(count - got),
-                                         static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw AppError("The copy could not be read back at byte " +
-                           std::to_string(offset + got) + ": " + std::strerror(errno) + "\n" +
-                           m_path);
-        }
-        if (n == 0) {
-            break;
-        }
-        got += n;
+    int error = 0;
+    const std::int64_t got = m_calls.ReadFullyAt(m_fd, buffer, count, offset, error);
+    if (error != 0) {
+        throw AppError("The copy could not be read back at byte " + std::to_string(offset + got) +
+                       ": " + std::strerror(error) + "\n" + m_path);
     }
     return got;
 }
