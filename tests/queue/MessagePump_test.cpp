@@ -19,4 +19,14 @@ TEST(MessagePump, ServesAtTheFirstRequestAndAgainOnceAMillisecondHasPassed) {
     EXPECT_EQ(served, 2);
 }
 
+TEST(MessagePump, ServesAtOnceAfterARestart) {
+    TMessagePump pump;
+    int served = 0;
+    pump.Pump();
+    QTimer::singleShot(0, [&] { ++served; });
+    pump.Restart();
+    pump.Pump();
+    EXPECT_EQ(served, 1);
+}
+
 } // namespace

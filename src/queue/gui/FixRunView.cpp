@@ -16,10 +16,14 @@ TFixRunView::TFixRunView(Jpeg& jpeg, Random& random, DesktopBus& bus, std::strin
 void TFixRunView::ShowActivity(bool shown) {
     m_panel.setVisible(shown);
     if (shown) {
+        m_pump.Restart();
         m_digitTimer.start();
         m_fileProgress.MeasureWidth();
         m_runProgress.MeasureWidth();
     } else {
+        // The bars end on the last positions, not on those of a frame before.
+        m_fileProgress.Flush();
+        m_runProgress.Flush();
         m_digitTimer.stop();
     }
 }
@@ -41,4 +45,10 @@ void TFixRunView::SetRunMaximum(std::int64_t maximum) {
 void TFixRunView::SetRunPosition(std::int64_t position) {
     m_runProgress.SetPosition(position);
     m_runWatch.Position(position);
+}
+
+void TFixRunView::ProcessMessages() {
+    m_fileProgress.HandIfDue();
+    m_runProgress.HandIfDue();
+    m_pump.Pump();
 }

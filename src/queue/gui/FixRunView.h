@@ -38,7 +38,7 @@ public:
     void SetFilePosition(std::int64_t position) override { m_fileProgress.SetPosition(position); }
     void SetRunMaximum(std::int64_t maximum) override;
     void SetRunPosition(std::int64_t position) override;
-    void ProcessMessages() override { m_pump.Pump(); }
+    void ProcessMessages() override;
     void ShowVerifying(bool verifying) override;
 
 private:

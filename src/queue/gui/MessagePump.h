@@ -13,6 +13,8 @@ public:
             Serve();
         }
     }
+    // The next request serves at once: each run's first one does, however soon the last run ended.
+    void Restart() { m_sinceLast.invalidate(); }
 
 private:
     static constexpr qint64 IntervalNs = 1'000'000;

@@ -7,6 +7,8 @@
 TProgressFeed::TProgressFeed(QProgressBar& bar) : m_bar(bar) {
     m_bar.setRange(0, m_progress.WidgetMaximum());
     m_bar.setValue(m_progress.WidgetValue());
+    m_stale = false;
+    m_sinceHand.start();
 }
 
 void TProgressFeed::MeasureWidth() {
@@ -25,7 +27,8 @@ void TProgressFeed::MeasureWidth() {
 
 void TProgressFeed::SetMaximum(std::int64_t maximum) {
     if (m_progress.SetMaximum(maximum)) {
-        Hand();
+        m_stale = true;
+        HandIfDue();
     }
 }
 
@@ -34,4 +37,6 @@ void TProgressFeed::Hand() {
         m_bar.setRange(0, m_progress.WidgetMaximum());
     }
     m_bar.setValue(m_progress.WidgetValue());
+    m_stale = false;
+    m_sinceHand.start();
 }

@@ -2,13 +2,16 @@
 
 #include "queue/BarProgress.h"
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 #include <cstdint>
 
 class QProgressBar;
 
 // Feeds a run's bar: the position is kept at every step, the widget is told only when its
-// percent text or its filled width would change (each change costs a repaint).
+// percent text or its filled width would change, and then at most once a frame: QProgressBar
+// repaints at once on every new value, which on a folder of small files cost far more than
+// the copying did.
 class TProgressFeed final {
 public:
     explicit TProgressFeed(QProgressBar& bar);
@@ -19,6 +22,19 @@ public:
     void SetMaximum(std::int64_t maximum);
     void SetPosition(std::int64_t position) {
         if (m_progress.SetPosition(position)) {
+            m_stale = true;
+            HandIfDue();
+        }
+    }
+    // Hands what the widget has not been told yet, once a frame has passed since the last time.
+    void HandIfDue() {
+        if (m_stale && (!m_sinceHand.isValid() || m_sinceHand.hasExpired(FrameMs))) {
+            Hand();
+        }
+    }
+    // Hands it now: the run ends or waits for the user.
+    void Flush() {
+        if (m_stale) {
             Hand();
         }
     }
@@ -26,8 +42,11 @@ public:
     std::int64_t Position() const { return m_progress.Position(); }
 
 private:
+    static constexpr qint64 FrameMs = 16;
     void Hand();
 
     QProgressBar& m_bar;
     TBarProgress m_progress;
+    bool m_stale = false;
+    QElapsedTimer m_sinceHand;
 };
