@@ -1,6 +1,8 @@
 // Throughput of the fix run against cp on one file in the page cache: the engine alone with
 // the window's full step cadence, and the whole main window offscreen; then a verified run
-// against cp followed by cmp, both from a cold input.
+// against cp followed by cmp, both from a cold input and reading a cold copy: the verified run
+// flushes its copy to the device and reads it back from there, so cmp reads cp's copy after the
+// same flush.
 // Usage: fixrun_bench [--size-mib N]   (default 1024)
 // Last line: engine/cp=<ratio> window/cp=<ratio> verify/cp=<ratio> peak_rss_mb=<n>
 // Small files: fixrun_bench --files N --file-kib K, a folder of N files of K KiB each against
@@ -335,6 +337,7 @@ int Run(int argc, char** argv) {
         Cool(input);
         cpCmp = std::min(cpCmp, Seconds([&] {
                              Execute("cp", {input, cpOutput});
+                             Cool(cpOutput);
                              Execute("cmp", {input, cpOutput});
                          }));
         ExpectCopy(cpOutput, size, "cp");
