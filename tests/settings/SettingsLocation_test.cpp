@@ -1,65 +1,24 @@
 #include "settings/SettingsLocation.h"
 
-#include "platform/AppError.h"
 #include "settings/OutputOptionsStore.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/Unprivileged.h"
+#include "ui/SkinChoice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-constexpr uid_t Nobody = 65534;
-
-// Runs body in a child process as an unprivileged user, with HOME set to home, and returns the
-// text body returned. As root the child drops to "nobody", so permission checks apply.
-std::string RunUnprivileged(const std::string& home, const std::function<std::string()>& body) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "pipe failed";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string report;
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
-            report = "cannot drop privileges";
-        } else {
-            qputenv("HOME", QByteArray::fromStdString(home));
-            try {
-                report = body();
-            } catch (const AppError& error) {
-                report = std::string("error: ") + error.what();
-            }
-        }
-        [[maybe_unused]] const ssize_t written = ::write(channel[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        report.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return report;
 }
 
 class SettingsLocation : public testing::Test {
@@ -89,47 +48,94 @@ TEST_F(SettingsLocation, AWritableProgramFolderKeepsTheFileBesideTheExecutable) 
     QFile::remove(QString::fromStdString(stray));
 }
 
-// A system-wide install: the program folder and its shipped option.ini belong to root and are
+// A system-wide install: the program folder and its shipped files belong to root and are
 // read-only; the user reads the shipped copy until the first save, which lands in the user's
-// config folder with the shipped keys kept.
-TEST_F(SettingsLocation, AReadOnlyProgramFolderSendsTheFileToTheUsersConfigFolder) {
-    const std::string shipped = "[option]\r\nvideo1=2\r\nOutputDirOption=1\r\n";
-    std::ofstream(ShippedFile(), std::ios::binary) << shipped;
+// config folder with the shipped keys kept. The same for option.ini and the skin choice file.
+struct ReadOnlyCase {
+    const char* name;
+    std::string file;
+    std::string shipped;
+    std::function<std::string(const std::string& programFolder)> load;
+    std::function<void(const std::string& programFolder)> save;
+    std::string loadedBefore;
+    std::string loadedAfter;
+    std::vector<std::string> savedLines;
+};
+
+class SettingsLocationReadOnly : public testing::TestWithParam<ReadOnlyCase> {
+protected:
+    ProgramFolderFixture Program;
+};
+
+TEST_P(SettingsLocationReadOnly, TheFirstSaveGoesToTheUsersConfigFolderKeepingTheShippedKeys) {
+    const ReadOnlyCase& c = GetParam();
+    const std::string shippedFile = Program.Path(c.file);
+    std::ofstream(shippedFile, std::ios::binary) << c.shipped;
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const std::string homePath = home.path().toStdString();
+    HandToUnprivileged(homePath);
     const QString folder = QString::fromStdString(Program.Folder());
-    QFile(QString::fromStdString(ShippedFile()))
+    QFile(QString::fromStdString(shippedFile))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     const auto readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                               QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                               QFileDevice::ReadOther | QFileDevice::ExeOther;
     QFile::setPermissions(folder, readAndEnter);
-    QTemporaryDir home;
-    QFile::setPermissions(home.path(), readAndEnter | QFileDevice::WriteOwner);
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(home.path().toLocal8Bit().constData(), Nobody, Nobody), 0);
-    }
-    const std::string userFile = home.path().toStdString() + "/.qttest/config/velmora/option.ini";
+    const QByteArray ownHome = qgetenv("HOME");
+    const std::string userFile = homePath + "/.qttest/config/velmora/" + c.file;
 
-    const std::string report = RunUnprivileged(home.path().toStdString(), [&] {
-        std::ostringstream out;
-        out << "read before save: " << SettingsFileToRead(Program.Folder(), "option.ini") << "\n";
-        TOutputOptions options;
-        LoadOutputOptions(Program.Folder(), options);
-        out << "loaded: " << options.OutputDirOption << "\n";
-        options.OutputDirOption = 2;
-        SaveOutputOptions(Program.Folder(), options);
-        out << "read after save: " << SettingsFileToRead(Program.Folder(), "option.ini") << "\n";
-        LoadOutputOptions(Program.Folder(), options);
-        out << "loaded: " << options.OutputDirOption << "\n";
-        return out.str();
+    RunUnprivileged([&] {
+        qputenv("HOME", QByteArray::fromStdString(homePath));
+        EXPECT_EQ(SettingsFileToRead(Program.Folder(), c.file), shippedFile);
+        EXPECT_EQ(c.load(Program.Folder()), c.loadedBefore);
+        c.save(Program.Folder());
+        EXPECT_EQ(SettingsFileToRead(Program.Folder(), c.file), userFile);
+        EXPECT_EQ(c.load(Program.Folder()), c.loadedAfter);
     });
+    qputenv("HOME", ownHome);
     QFile::setPermissions(folder, readAndEnter | QFileDevice::WriteOwner);
 
-    EXPECT_EQ(report, "read before save: " + ShippedFile() + "\nloaded: 1\n" +
-                          "read after save: " + userFile + "\nloaded: 2\n");
-    EXPECT_EQ(ReadWhole(ShippedFile()), shipped);
+    EXPECT_EQ(ReadWhole(shippedFile), c.shipped);
     const std::string saved = ReadWhole(userFile);
-    EXPECT_NE(saved.find("video1=2\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("OutputDirOption=2\r\n"), std::string::npos) << saved;
+    for (const std::string& line : c.savedLines) {
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << saved;
+    }
 }
+
+std::string LoadedOutputDirOption(const std::string& programFolder) {
+    TOutputOptions options;
+    LoadOutputOptions(programFolder, options);
+    return std::to_string(options.OutputDirOption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsLocationReadOnly,
+    testing::Values(ReadOnlyCase{"option_ini",
+                                 "option.ini",
+                                 "[option]\r\nvideo1=2\r\nOutputDirOption=1\r\n",
+                                 LoadedOutputDirOption,
+                                 [](const std::string& programFolder) {
+                                     TOutputOptions options;
+                                     LoadOutputOptions(programFolder, options);
+                                     options.OutputDirOption = 2;
+                                     SaveOutputOptions(programFolder, options);
+                                 },
+                                 "1",
+                                 "2",
+                                 {"video1=2\r\n", "OutputDirOption=2\r\n"}},
+                    ReadOnlyCase{"skin_choice",
+                                 "Velmora_skinfile.ini",
+                                 "[data]\r\nskinfile=Aqua\r\nnote=kept\r\n",
+                                 [](const std::string& programFolder) {
+                                     return LoadSkinName(programFolder, "Velmora");
+                                 },
+                                 [](const std::string& programFolder) {
+                                     SaveSkinName(programFolder, "Velmora", "Night");
+                                 },
+                                 "Aqua",
+                                 "Night",
+                                 {"skinfile=Night\r\n", "note=kept\r\n"}}),
+    [](const testing::TestParamInfo<ReadOnlyCase>& info) { return std::string(info.param.name); });
 
 } // namespace
