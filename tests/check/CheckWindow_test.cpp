@@ -93,6 +93,36 @@ TEST_F(CheckWindow, ListKeepsItsThreeColumnsUntilTheFirstCheck) {
     EXPECT_EQ(Lv->headerItem()->text(3), "检查");
 }
 
+// At the window's first size the verdicts start well inside the list, whatever the folders.
+class CheckColumnRoom : public CheckWindow,
+                        public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(CheckColumnRoom, VerdictsStartWellInsideTheListAtTheWindowsFirstSize) {
+    std::vector<std::string> files;
+    for (const std::string& name : GetParam()) {
+        files.push_back(name.find('/') == std::string::npos ? Sample(name.c_str())
+                                                            : Folder.Path(name));
+    }
+    AddFiles(files);
+    const int fileWidth = Lv->columnWidth(1);
+    const int folderWidth = Lv->columnWidth(2);
+    CheckAndWait();
+    const int verdictLeft = Lv->header()->sectionViewportPosition(3);
+    const int listWidth = Lv->viewport()->width();
+    EXPECT_LE(verdictLeft + 220, listWidth);
+    EXPECT_GE(verdictLeft + Lv->columnWidth(3), listWidth);
+    // The columns before it only ever shrink, and no further than their headers need.
+    EXPECT_LE(Lv->columnWidth(1), fileWidth);
+    EXPECT_LE(Lv->columnWidth(2), folderWidth);
+    EXPECT_GE(Lv->columnWidth(1), Lv->header()->sectionSizeHint(1));
+    EXPECT_GE(Lv->columnWidth(2), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CheckColumnRoom,
+                         ::testing::Values(std::vector<std::string>{"whole.wav", "notes.txt"},
+                                           std::vector<std::string>{
+                                               "whole.wav", std::string(120, 'd') + "/gone.mp3"}));
+
 TEST_F(CheckWindow, EachRowGetsItsVerdictAndNothingIsWrittenOrPlayed) {
     const std::string missing = Folder.Path("gone.mp3");
     AddFiles({Sample("whole.mp4"), Sample("truncated.wav"), Sample("notes.txt"), missing,

@@ -11,6 +11,17 @@ namespace {
 
 // Rows not checked yet come after every verdict.
 constexpr int UncheckedRank = 4;
+constexpr int FileColumn = 1;
+constexpr int DirectoryColumn = 2;
+// Room the verdicts get at least in the list as it stands; the folder column gives way first,
+// down to its own least width.
+constexpr int LeastVerdictWidth = 220;
+constexpr int LeastDirectoryWidth = 100;
+
+int ContentWidth(const QTreeWidget& lv, int column) {
+    const QAbstractItemView& view = lv;
+    return std::max(view.sizeHintForColumn(column), lv.header()->sectionSizeHint(column));
+}
 
 int Rank(const QTreeWidgetItem& item) {
     const QVariant rank = item.data(TCheckColumn::Column, TCheckColumn::RankRole);
@@ -34,8 +45,30 @@ void TCheckColumn::Show() {
     }
     Lv.setColumnCount(Column + 1);
     Lv.headerItem()->setText(Column, "检查");
-    Lv.setColumnWidth(Column, 300);
     Lv.header()->setSectionsClickable(true);
+    MakeRoom();
+}
+
+// Added after three columns that nearly fill the list, the verdicts would start at its right
+// edge: the name and folder columns shrink to what they show (never grow), and the verdicts
+// take the rest of the width.
+void TCheckColumn::MakeRoom() {
+    const int file = std::min(Lv.columnWidth(FileColumn), ContentWidth(Lv, FileColumn));
+    int directory = std::min(Lv.columnWidth(DirectoryColumn), ContentWidth(Lv, DirectoryColumn));
+    const int before = Lv.columnWidth(0) + file;
+    const int lacking = before + directory + LeastVerdictWidth - Lv.viewport()->width();
+    if (lacking > 0) {
+        directory = std::max(LeastDirectoryWidth, directory - lacking);
+    }
+    Lv.setColumnWidth(FileColumn, file);
+    Lv.setColumnWidth(DirectoryColumn, directory);
+    Lv.setColumnWidth(Column, RestWidth());
+}
+
+int TCheckColumn::RestWidth() const {
+    const int used =
+        Lv.columnWidth(0) + Lv.columnWidth(FileColumn) + Lv.columnWidth(DirectoryColumn);
+    return std::max(LeastVerdictWidth, Lv.viewport()->width() - used);
 }
 
 bool TCheckColumn::Shown() const {
@@ -56,7 +89,7 @@ void TCheckColumn::ClearVerdict(QTreeWidgetItem& item) {
 }
 
 void TCheckColumn::FitToVerdicts() {
-    Lv.resizeColumnToContents(Column);
+    Lv.setColumnWidth(Column, std::max(ContentWidth(Lv, Column), RestWidth()));
 }
 
 void TCheckColumn::SortByVerdict() {

@@ -29,12 +29,16 @@ public:
     // Empties the verdict of a row about to be checked again.
     void ClearVerdict(QTreeWidgetItem& item);
     void SortByVerdict();
-    // Widens the column to its longest verdict.
+    // Widens the column to its longest verdict, or to the list's right edge.
     void FitToVerdicts();
     // Refused while a check is going, which writes verdicts into rows by their place.
     void SetSortable(bool sortable) { m_sortable = sortable; }
 
 private:
+    void MakeRoom();
+    // The width left right of the folder column, or the verdicts' least width.
+    int RestWidth() const;
+
     QTreeWidget& Lv;
     TFileQueue& FileQueue;
     bool m_sortable = true;
