@@ -10,10 +10,10 @@ std::string FileResultDetail(const TFileResult& result) {
         std::string text =
             "已恢复可读数据, 丢失 " + std::to_string(result.LostBytes) + " 字节 (以零填充)";
         if (!result.MapPath.empty()) {
-            text += "; 不可读的范围见 " + result.MapPath;
+            text += "\n不可读的范围见 " + result.MapPath;
         }
         if (result.Verified) {
-            text += "; 副本已校验";
+            text += "\n副本已校验";
         }
         return text;
     }
@@ -29,7 +29,17 @@ std::string RunSummaryText(const std::vector<TFileReport>& reports) {
     for (const TFileReport& report : reports) {
         if (report.Result.Outcome == FileOutcome::Salvaged ||
             report.Result.Outcome == FileOutcome::Failed) {
-            lines += "\n" + report.Path + "\n    " + FileResultDetail(report.Result);
+            lines += "\n" + report.Path;
+            // Each part of the detail on a line of its own, indented under the path, so a long
+            // map path is not broken in the middle of a sentence.
+            std::string indented = "\n    ";
+            for (const char c : FileResultDetail(report.Result)) {
+                indented += c;
+                if (c == '\n') {
+                    indented += "    ";
+                }
+            }
+            lines += indented;
         }
     }
     return lines.empty() ? std::string() : "有文件未能完整处理:" + lines;

@@ -24,7 +24,7 @@ struct TFileResult {
     std::string Error;
 };
 
-// The row's tooltip: what happened, in a sentence.
+// The row's tooltip: what happened, one fact a line.
 std::string FileResultDetail(const TFileResult& result);
 
 struct TFileReport {
@@ -32,6 +32,6 @@ struct TFileReport {
     TFileResult Result;
 };
 
-// The box at the end of a run where anything was lost or failed: one line per such file with
-// its reason. Empty when everything went well.
+// The box at the end of a run where anything was lost or failed: each such file's path, then
+// its reason indented below it. Empty when everything went well.
 std::string RunSummaryText(const std::vector<TFileReport>& reports);

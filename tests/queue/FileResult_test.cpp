@@ -18,9 +18,9 @@ TEST(FileResult, EachOutcomeGivesItsDetail) {
         {Result(FileOutcome::Done), "完成"},
         {Result(FileOutcome::Verified), "完成, 已校验: 副本从磁盘读回, 与原文件完全相同"},
         {Result(FileOutcome::Salvaged, 1536, "/o/[Fixed]a.avi.map"),
-         "已恢复可读数据, 丢失 1536 字节 (以零填充); 不可读的范围见 /o/[Fixed]a.avi.map"},
+         "已恢复可读数据, 丢失 1536 字节 (以零填充)\n不可读的范围见 /o/[Fixed]a.avi.map"},
         {Result(FileOutcome::Salvaged, 512, "", true),
-         "已恢复可读数据, 丢失 512 字节 (以零填充); 副本已校验"},
+         "已恢复可读数据, 丢失 512 字节 (以零填充)\n副本已校验"},
         {Result(FileOutcome::Failed, 0, "", false, "I/O error 5\n/in/a.avi"), "失败: I/O error 5"},
     };
     for (const Case& c : cases) {
@@ -35,11 +35,12 @@ TEST(FileResult, SummaryListsOnlyLostAndFailedFilesAndIsEmptyWhenAllWentWell) {
         RunSummaryText({{"/a", Result(FileOutcome::Done)}, {"/b", Result(FileOutcome::Verified)}}),
         "");
     EXPECT_EQ(RunSummaryText({{"/a", Result(FileOutcome::Done)},
-                              {"/b", Result(FileOutcome::Salvaged, 4096)},
+                              {"/b", Result(FileOutcome::Salvaged, 4096, "/o/b.map", true)},
                               {"/c", Result(FileOutcome::Verified)},
                               {"/d", Result(FileOutcome::Failed, 0, "", false,
                                             "The copy differs from the input at byte 7\n/d")}}),
               "有文件未能完整处理:\n/b\n    已恢复可读数据, 丢失 4096 字节 (以零填充)\n"
+              "    不可读的范围见 /o/b.map\n    副本已校验\n"
               "/d\n    失败: The copy differs from the input at byte 7");
 }
 

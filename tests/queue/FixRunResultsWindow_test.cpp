@@ -84,8 +84,12 @@ TEST_F(FixRunResultsWindow, ARunThatLostBytesEndsWithOneBoxListingTheFile) {
     EXPECT_TRUE(Tip(0).contains("丢失 512 字节"));
     EXPECT_FALSE(Result(1).isValid());
     ASSERT_EQ(Fake.dialogs.Messages.size(), 1u);
+    // The tip's lines, each indented under the file's path.
     EXPECT_EQ(Fake.dialogs.Messages[0].toStdString(),
-              "有文件未能完整处理:\n" + mount.File() + "\n    " + Tip(0).toStdString());
+              "有文件未能完整处理:\n" + mount.File() + "\n    " +
+                  Tip(0).replace("\n", "\n    ").toStdString());
+    EXPECT_EQ(Tip(0).toStdString(), "已恢复可读数据, 丢失 512 字节 (以零填充)\n不可读的范围见 " +
+                                        Folder.Path("out") + "/[Fixed]media.bin.map");
     // The box comes after the usual end: folder and sound.
     EXPECT_EQ(Fake.sound.Played.size(), 1u);
     EXPECT_EQ(Fake.shell.Opened.size(), 1u);

@@ -72,8 +72,10 @@ TEST_F(FixRunSalvage, OnTheUnreadableRangesBecomeZerosListedInAMapAndTheRunGoesO
     EXPECT_TRUE(run.Rows.Rows[1].Done);
     EXPECT_FALSE(run.Rows.Rows[1].Result);
     EXPECT_TRUE(run.FixRun.HadLosses());
-    EXPECT_EQ(run.FixRun.Summary(),
-              "有文件未能完整处理:\n" + input + "\n    " + FileResultDetail(result));
+    EXPECT_EQ(run.FixRun.Summary(), "有文件未能完整处理:\n" + input +
+                                        "\n    已恢复可读数据, 丢失 1536 字节 (以零填充)\n" +
+                                        "    不可读的范围见 " + run.Folder() +
+                                        "[Fixed]worn.avi.map");
     EXPECT_EQ(run.Platform.sound.Played.size(), 1u);
 }
 
