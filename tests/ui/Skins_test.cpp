@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -480,3 +481,28 @@ TEST_F(SkinnedWindows, ThePreviewShowsOnTheDialogItself) {
 }
 
 } // namespace
+
+// A second sheet must not drop the font that a window gives its lists and text boxes.
+TEST_F(SkinnedWindows, ListsAndTextBoxesKeepTheirFontThroughASkinChange) {
+    MakeSkins({"1", "MSN"});
+    StartAndShow();
+    const TProgramWindows& windows = Program->Windows();
+    windows.ThankForm->show();
+    windows.FormOtherSkin->show();
+    QTest::qWait(0);
+    const std::pair<QWidget*, QAbstractScrollArea*> boxes[] = {
+        {windows.ThankForm, windows.ThankForm->Memo1},
+        {windows.AboutForm, windows.AboutForm->Memo1},
+        {windows.FormOtherSkin, windows.FormOtherSkin->ListBox1},
+        {windows.MainForm, Find<QTreeWidget>("Lv")},
+    };
+    Find<QAction>("MenuMSN")->trigger();
+    QTest::qWait(0);
+    for (const auto& [window, box] : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->viewport()->font().family().toStdString(),
+                  window->font().family().toStdString());
+    }
+    windows.FormOtherSkin->hide();
+    windows.ThankForm->hide();
+}

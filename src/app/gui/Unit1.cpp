@@ -95,6 +95,9 @@ void TMainForm::CreateControls() {
     Lv->header()->setSectionsClickable(false);
     Lv->header()->setStretchLastSection(false);
     Lv->setIconSize(QSize(16, 16));
+    // Its own font: a skin change re-polishes the list, which would fall back to the
+    // application's font instead of the window's.
+    Lv->setFont(font());
 
     FaceIco = CreateFaceIco(client, 8, 304);
 

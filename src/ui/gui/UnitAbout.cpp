@@ -124,6 +124,8 @@ TAboutForm::TAboutForm(Platform& platform, std::string programFolder, QWidget* p
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->setGeometry(16, 16, 209, 337);
+    // Its own font, as the thanks window's text box: a skin change would drop an inherited one.
+    Memo1->setFont(font());
     Memo1->setPlainText("Date:06-09-2003");
     Memo1->hide();
 }

@@ -41,6 +41,9 @@ TFormOtherSkin::TFormOtherSkin(Platform& platform, std::string programFolder, QW
     ListBox1->setGeometry(16, 72, 281, 169);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setSortingEnabled(false);
+    // Its own font: each preview re-polishes the list, which would fall back to the
+    // application's font instead of the dialog's.
+    ListBox1->setFont(font());
 
     ButtonOK = new QPushButton("确定", this);
     ButtonOK->setObjectName("ButtonOK");

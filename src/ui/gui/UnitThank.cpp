@@ -21,6 +21,9 @@ TThankForm::TThankForm(Platform& platform, std::string programFolder, QWidget* p
     Memo1->setObjectName("Memo1");
     Memo1->setGeometry(8, 8, 465, 273);
     Memo1->setReadOnly(true);
+    // Its own, not inherited: a skin change re-polishes the text box, which then falls back to
+    // the application's font instead of the window's.
+    Memo1->setFont(font());
 
     Button1 = new QPushButton("确定", this);
     Button1->setObjectName("Button1");
