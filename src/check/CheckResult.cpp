@@ -16,7 +16,10 @@ std::string GroupedNumber(std::int64_t value) {
 }
 
 std::string ClockTime(double seconds) {
-    if (seconds < 0 || !std::isfinite(seconds)) {
+    // A damaged file's time stamps can be anything; one past the range of a whole number of
+    // seconds is as unknown as none.
+    constexpr double Beyond = 0x1p63;
+    if (!(seconds >= 0 && seconds < Beyond)) {
         return "--:--:--";
     }
     const auto whole = static_cast<long long>(seconds);

@@ -1,5 +1,6 @@
 #include "check/CheckResult.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +57,15 @@ TEST(VerdictText, FirstErrorIsThePlaceAndMessageOrTheTruncation) {
     truncated.Truncation = TTruncation{"bytes", 10, 6};
     EXPECT_EQ(FirstErrorText(truncated), "truncated: header declares 10 bytes, file holds 6 bytes");
     EXPECT_EQ(FirstErrorText(TCheckResult{}), "");
+}
+
+TEST(ClockTime, ShowsHoursMinutesAndSecondsOrDashesForATimeThatIsNoTime) {
+    EXPECT_EQ(ClockTime(0), "00:00:00");
+    EXPECT_EQ(ClockTime(3599.99), "00:59:59");
+    EXPECT_EQ(ClockTime(360000), "100:00:00");
+    for (const double none : {-1.0, -0.5, std::nan(""), HUGE_VAL, 0x1p63, 1e300}) {
+        EXPECT_EQ(ClockTime(none), "--:--:--") << none;
+    }
 }
 
 TEST(GroupedNumber, GroupsByThousands) {
