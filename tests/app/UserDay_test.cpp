@@ -1,6 +1,7 @@
 // A user's day with the whole program, driven through its menus, keys and buttons only: four
-// files queued, fixed, a run stopped half-way, fixed again, the output options changed, a skin
-// chosen, the about box and the thanks looked at, the program closed, started again and closed.
+// files queued, fixed, a run stopped in its last file, fixed again, the output options changed,
+// a skin chosen, the about box and the thanks looked at, the program closed, started again and
+// closed.
 // The program folder is a copy of the shipped data, the pictures go through libjpeg, the skins
 // through the real engine and the first-run marker into a real key store; only what the desktop
 // owns (the open-files dialog, the shell, the sound, the error box, the bus) are doubles.
