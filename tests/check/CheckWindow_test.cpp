@@ -7,12 +7,15 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -152,6 +155,40 @@ TEST_F(CheckWindow, EachRowGetsItsVerdictAndNothingIsWrittenOrPlayed) {
     for (const char* bar : {"ProgressBar1", "ProgressBar2"}) {
         EXPECT_EQ(Find<QProgressBar>(bar)->value(), Find<QProgressBar>(bar)->maximum()) << bar;
     }
+}
+
+// The speed beside the digit line is the check's own: bytes decoded over the time taken.
+TEST_F(CheckWindow, TheTimeLeftTextGivesTheChecksRealSpeed) {
+    const std::vector<std::string> files(8, Sample("whole.wav"));
+    AddFiles(files);
+    // Once the check has measured its files and begun the first one, the window is held, so
+    // the check has been going for 0.7 s at its next report.
+    Check->trigger();
+    const QLabel* fileName = Find<QLabel>("FilenameLabel");
+    QElapsedTimer waited;
+    waited.start();
+    while (fileName->text().isEmpty() && waited.elapsed() < 10'000) {
+        QTest::qWait(1);
+    }
+    ASSERT_FALSE(fileName->text().isEmpty());
+    QThread::msleep(700);
+    while (Panel1->isVisible() && waited.elapsed() < 60'000) {
+        QTest::qWait(5);
+    }
+    const QString text = Find<QLabel>("TimeLeftLabel")->text();
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QString::fromUtf8(R"(^(\d+(?:\.\d)?) ([KMG])B/s \x{b7} ([\d:]+) left$)"))
+            .match(text);
+    ASSERT_TRUE(shown.hasMatch()) << text.toStdString();
+    const double unit = shown.captured(2) == "K" ? 1e3 : shown.captured(2) == "M" ? 1e6 : 1e9;
+    double secondsLeft = 0;
+    for (const QString& part : shown.captured(3).split(':')) {
+        secondsLeft = secondsLeft * 60 + part.toDouble();
+    }
+    // Speed times time left is what remains to decode: never more than the whole queue.
+    const double total =
+        8.0 * static_cast<double>(QFileInfo(QString::fromStdString(Sample("whole.wav"))).size());
+    EXPECT_LE(shown.captured(1).toDouble() * unit * secondsLeft, 2 * total) << text.toStdString();
 }
 
 TEST_F(CheckWindow, DeleteIsRefusedAndTheFixRunWaitsWhileACheckGoes) {

@@ -14,6 +14,12 @@ namespace {
 // The faces flip as often as in a fix run: every 100 KiB.
 constexpr std::int64_t FaceBytes = 100 * 1024;
 
+// The run's bar counts KiB, as in a fix run: the time left beside it reads it so. Rounded up,
+// so that a check of a few small files still has a bar to fill.
+std::int64_t KiB(std::int64_t bytes) {
+    return (bytes + 1023) / 1024;
+}
+
 } // namespace
 
 TCheckRun::TCheckRun(Jpeg& jpeg, FixRunRows& rows, QTreeWidget& lv, TCheckColumn& column,
@@ -58,7 +64,7 @@ void TCheckRun::Start() {
 }
 
 void TCheckRun::OnMeasured(qint64 total) {
-    m_display.SetRunMaximum(total);
+    m_display.SetRunMaximum(KiB(total));
 }
 
 void TCheckRun::OnFileStarted(int index, qint64 size) {
@@ -72,7 +78,7 @@ void TCheckRun::OnFileStarted(int index, qint64 size) {
 void TCheckRun::OnProgress(int, qint64 consumed) {
     const std::int64_t position = std::min<std::int64_t>(consumed, m_fileSize);
     m_display.SetFilePosition(position);
-    m_display.SetRunPosition(m_done + position);
+    m_display.SetRunPosition(KiB(m_done + position));
     if (position / FaceBytes != m_faceStep) {
         m_faceStep = position / FaceBytes;
         m_display.UpdateFacePanes();
