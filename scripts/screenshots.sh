@@ -77,6 +77,29 @@ chmod +x "$work/bin/xdg-open"
 truncate -s 1G "$home/Videos/holiday.mp4"
 truncate -s 300M "$home/Music/concert.mp3"
 truncate -s 200M "$home/Pictures/beach.jpg"
+# A long WAV file (a sparse 1 GiB of silence), for a content check caught in the middle.
+le() {
+    local value=$1 bytes=$2
+    for ((i = 0; i < bytes; i++)); do
+        printf "\\x$(printf %02x $(((value >> (8 * i)) & 255)))"
+    done
+}
+wav_bytes=$((1024 * 1024 * 1024))
+{
+    printf RIFF
+    le $((wav_bytes + 36)) 4
+    printf 'WAVEfmt '
+    le 16 4
+    le 1 2
+    le 2 2
+    le 48000 4
+    le 192000 4
+    le 4 2
+    le 16 2
+    printf data
+    le "$wav_bytes" 4
+} >"$home/Music/live-recording.wav"
+truncate -s $((wav_bytes + 44)) "$home/Music/live-recording.wav"
 # Small real media, whole and damaged, for the content check and the per-file results.
 media="$work/media"
 mkdir -p "$media"
@@ -185,6 +208,15 @@ shot_over() {
     publish "$1" "${3:-}"
 }
 
+# A main window picture: the pointer passes over the tool bar's empty end first, so that no
+# row of the list is left drawn as if the mouse were on it.
+main_shot() {
+    xdotool mousemove --window "$main" 545 50
+    sleep 0.3
+    xdotool mousemove 0 0
+    shot "$1" "$main" "${2:-}"
+}
+
 keys() {
     xdotool key --delay 120 "$@"
     sleep 0.4
@@ -240,12 +272,12 @@ publish splash
 
 main=$(find_window '^Velmora Media Repair Studio$')
 gone_window '^形式溅$'
-shot main-idle "$main"
+main_shot main-idle
 
 add_files "$home/Videos" holiday.mp4
 add_files "$home/Music" concert.mp3
 add_files "$home/Pictures" beach.jpg
-shot main-queue "$main" main
+main_shot main-queue main
 
 menu 2
 shot_over tools-menu "$main"
@@ -275,7 +307,7 @@ shot run "$main" run
 kill -CONT "$velmora"
 wait_run_end "$opened"
 opened=1
-shot main-after-run "$main"
+main_shot main-after-run
 rm -f "$home/Fixed/"*
 
 # The content check of small real media, whole and damaged, in a new queue.
@@ -284,7 +316,7 @@ keys F4 F3
 add_files "$home/Clips" "${clips[@]}"
 keys F7
 sleep 4
-shot main-check "$main" check
+main_shot main-check check
 
 # A run with verified, salvaged and failed files.
 mkdir -p "$home/Fixed/[Fixed]locked.avi/kept"
@@ -298,13 +330,26 @@ failure=$(find_window '^Velmora$')
 shot run-failure "$failure"
 keys Return
 gone_window '^Velmora$' "$failure"
-shot main-results "$main" results
+main_shot main-results results
 # The tooltip of the salvaged row's icon.
 row=$((${#clips[@]} - 2))
 xdotool mousemove --window "$main" 22 $((120 + 20 * row))
 sleep 1.5
 shot_over main-results-tooltip "$main"
 xdotool mousemove 0 0
+
+# A content check caught in the middle, then stopped.
+xdotool windowactivate --sync "$main"
+keys F4 F3
+add_files "$home/Music" live-recording.wav
+keys F7
+sleep 1.5
+kill -STOP "$velmora"
+shot check-run "$main"
+kill -CONT "$velmora"
+# The Stop button of the activity panel.
+xdotool mousemove --window "$main" 434 182 click 1 mousemove 0 0
+sleep 1
 
 # The other-skin dialog, previewing two skins.
 menu 3 Down Right Up Return
