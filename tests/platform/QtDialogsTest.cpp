@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -184,6 +186,31 @@ TEST(QtDialogs, MessageShowsTheTextUnderTheApplicationTitle) {
     EXPECT_EQ(seen.Title, "Velmora");
     EXPECT_EQ(seen.Text, "Cannot create temp directory /输出");
     EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
+}
+
+// A long path keeps its line: the box is as wide as its longest line, within most of the screen.
+TEST(QtDialogs, MessageKeepsEachLineWhole) {
+    const QString path = "/home/user/Videos/Holidays/2024/Summer/[Fixed]a-long-clip-name.mp4.map";
+    const QString text = "有文件未能完整处理:\n/in/a.mp4\n    " + path;
+    int shownHeight = 0;
+    int wholeLinesHeight = 0;
+    ModalAnswer answer([&](QWidget* modal) {
+        const auto* label = modal->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        ASSERT_LT(label->fontMetrics().horizontalAdvance("    " + path),
+                  modal->screen()->availableGeometry().width() * 3 / 4);
+        shownHeight = label->heightForWidth(label->width());
+        wholeLinesHeight = label->fontMetrics()
+                               .boundingRect(QRect(0, 0, 10'000, 10'000), Qt::AlignLeft, text)
+                               .height();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    QtDialogs dialogs;
+    dialogs.ShowMessage(nullptr, text);
+    ASSERT_TRUE(answer.Answered());
+    // Three lines, none of them broken.
+    EXPECT_GT(wholeLinesHeight, 0);
+    EXPECT_LE(shownHeight, wholeLinesHeight + 4);
 }
 
 TEST(QtDialogs, MessageWithTagsIsShownAsWritten) {
