@@ -56,6 +56,25 @@ protected:
         ASSERT_FALSE(Panel1->isVisible());
     }
     QString Verdict(int row) const { return Lv->topLevelItem(row)->text(TCheckColumn::Column); }
+    // Checks eight sample files; once the check has measured them and begun the first one,
+    // the window is held, so the check has been going for 0.7 s at its next report.
+    void CheckHeldAtItsStart() {
+        const std::vector<std::string> files(8, Sample("whole.wav"));
+        AddFiles(files);
+        Check->trigger();
+        const QLabel* fileName = Find<QLabel>("FilenameLabel");
+        QElapsedTimer waited;
+        waited.start();
+        while (fileName->text().isEmpty() && waited.elapsed() < 10'000) {
+            QTest::qWait(1);
+        }
+        ASSERT_FALSE(fileName->text().isEmpty());
+        QThread::msleep(700);
+        while (Panel1->isVisible() && waited.elapsed() < 60'000) {
+            QTest::qWait(5);
+        }
+        ASSERT_FALSE(Panel1->isVisible());
+    }
 
     QTreeWidget* Lv = nullptr;
     QWidget* Panel1 = nullptr;
@@ -159,22 +178,7 @@ TEST_F(CheckWindow, EachRowGetsItsVerdictAndNothingIsWrittenOrPlayed) {
 
 // The speed beside the digit line is the check's own: bytes decoded over the time taken.
 TEST_F(CheckWindow, TheTimeLeftTextGivesTheChecksRealSpeed) {
-    const std::vector<std::string> files(8, Sample("whole.wav"));
-    AddFiles(files);
-    // Once the check has measured its files and begun the first one, the window is held, so
-    // the check has been going for 0.7 s at its next report.
-    Check->trigger();
-    const QLabel* fileName = Find<QLabel>("FilenameLabel");
-    QElapsedTimer waited;
-    waited.start();
-    while (fileName->text().isEmpty() && waited.elapsed() < 10'000) {
-        QTest::qWait(1);
-    }
-    ASSERT_FALSE(fileName->text().isEmpty());
-    QThread::msleep(700);
-    while (Panel1->isVisible() && waited.elapsed() < 60'000) {
-        QTest::qWait(5);
-    }
+    CheckHeldAtItsStart();
     const QString text = Find<QLabel>("TimeLeftLabel")->text();
     const QRegularExpressionMatch shown =
         QRegularExpression(QString::fromUtf8(R"(^(\d+(?:\.\d)?) ([KMG])B/s \x{b7} ([\d:]+) left$)"))
@@ -189,6 +193,21 @@ TEST_F(CheckWindow, TheTimeLeftTextGivesTheChecksRealSpeed) {
     const double total =
         8.0 * static_cast<double>(QFileInfo(QString::fromStdString(Sample("whole.wav"))).size());
     EXPECT_LE(shown.captured(1).toDouble() * unit * secondsLeft, 2 * total) << text.toStdString();
+}
+
+// The launcher's progress shows during a check and goes at its end, with no notice of a run.
+TEST_F(CheckWindow, TheLauncherProgressEndsWithTheCheck) {
+    CheckHeldAtItsStart();
+    std::vector<bool> visible;
+    for (const auto& message : Fake.bus.Sent) {
+        EXPECT_NE(message.Member, "Notify");
+        if (message.Interface == "com.canonical.Unity.LauncherEntry") {
+            visible.push_back(message.Arguments[1].toMap()["progress-visible"].toBool());
+        }
+    }
+    ASSERT_GE(visible.size(), 2u);
+    EXPECT_TRUE(visible.front());
+    EXPECT_FALSE(visible.back());
 }
 
 TEST_F(CheckWindow, DeleteIsRefusedAndTheFixRunWaitsWhileACheckGoes) {

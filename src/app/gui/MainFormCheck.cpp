@@ -38,6 +38,8 @@ void TMainForm::menuCheckClick() {
 }
 
 void TMainForm::CheckEnded() {
+    // The check shares the fix run's panel and its progress on the desktop's launcher.
+    m_fixRunView->RunWatch().Dismiss();
     DeleteFile1->setEnabled(true);
     menuSaveReport->setEnabled(!m_checkRun->Report().empty());
 }

@@ -44,3 +44,10 @@ void TRunWatch::Ended(int files, const std::optional<std::string>& error, bool w
                                                       : Outcome::Stopped;
     m_announcer.RunEnded(outcome, files, error.value_or(""), windowActive);
 }
+
+void TRunWatch::Dismiss() {
+    if (m_running) {
+        m_running = false;
+        m_announcer.HideProgress();
+    }
+}

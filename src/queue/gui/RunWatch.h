@@ -27,6 +27,8 @@ public:
     // The run has returned; error is the text of a failure. Nothing happens for a run that
     // never started (an empty queue).
     void Ended(int files, const std::optional<std::string>& error, bool windowActive);
+    // A content check has ended: the launcher's progress goes, with no notice of a run.
+    void Dismiss();
 
     QLabel* const TimeLeftLabel;
 
