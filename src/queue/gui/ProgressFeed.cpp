@@ -7,8 +7,6 @@
 TProgressFeed::TProgressFeed(QProgressBar& bar) : m_bar(bar) {
     m_bar.setRange(0, m_progress.WidgetMaximum());
     m_bar.setValue(m_progress.WidgetValue());
-    m_stale = false;
-    m_sinceHand.start();
 }
 
 void TProgressFeed::MeasureWidth() {
