@@ -30,10 +30,12 @@ velmora_install_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         sudo=(sudo)
     fi
-    "${sudo[@]}" apt-get update -qq
+    # A fresh machine may still be running its own package updates: wait for their lock.
+    local lock=(-o DPkg::Lock::Timeout=900)
+    "${sudo[@]}" apt-get "${lock[@]}" update -qq
     # shellcheck disable=SC2086
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends $missing
+        apt-get "${lock[@]}" install -y -qq --no-install-recommends $missing
 }
 
 velmora_build() {

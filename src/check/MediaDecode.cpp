@@ -254,14 +254,16 @@ void ReceiveFrames(AVCodecContext& codec, AVFrame& frame, ErrorTally& tally) {
 }
 
 double PacketSeconds(const AVPacket& packet, const AVStream& stream) {
-    std::int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    const std::int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
     if (stamp == AV_NOPTS_VALUE) {
         return -1;
     }
+    // Both come from the file: their difference is taken in double, which cannot overflow.
+    double ticks = static_cast<double>(stamp);
     if (stream.start_time != AV_NOPTS_VALUE) {
-        stamp -= stream.start_time;
+        ticks -= static_cast<double>(stream.start_time);
     }
-    return std::max(0.0, static_cast<double>(stamp) * av_q2d(stream.time_base));
+    return std::max(0.0, ticks * av_q2d(stream.time_base));
 }
 
 } // namespace
