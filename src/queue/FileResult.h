@@ -6,7 +6,7 @@
 
 // What the fix run did with one queued file, as its row shows it.
 enum class FileOutcome {
-    Done,     // read through (and copied): the spec's tick
+    Done,     // read through (and copied): the plain tick
     Verified, // the copy was read back from the device and matched the input
     Salvaged, // unreadable input blocks were replaced by zeros
     Failed,   // the run stopped at this file
