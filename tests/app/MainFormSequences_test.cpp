@@ -3,6 +3,7 @@
 #include "settings/OutputOptionsStore.h"
 #include "settings/gui/Unit2.h"
 #include "support/ProgramFixture.h"
+#include "support/ReadWhole.h"
 #include "ui/gui/UnitAbout.h"
 #include "ui/gui/UnitMore.h"
 #include "ui/gui/UnitOtherSkin.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -33,10 +33,7 @@ protected:
     std::string IconPath(int n) const {
         return Folder.Path("SystemIco/" + std::to_string(n) + ".ico");
     }
-    std::string OptionFile() const {
-        std::ifstream in(Folder.Path("option.ini"), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string OptionFile() const { return ReadWhole(Folder.Path("option.ini")); }
     bool HasFaceIcon(QWidget* window) const { return FaceIconColor(window).isValid(); }
     QColor FaceIconColor(QWidget* window) const {
         const QLabel* picture = window->findChild<QLabel*>("FaceIco");

@@ -17,6 +17,7 @@
 #include "queue/gui/QueueList.h"
 #include "settings/SettingsLocation.h"
 #include "support/ModalAnswer.h"
+#include "support/ReadWhole.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,18 +42,12 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <map>
 #include <random>
 
 namespace {
 
 constexpr std::int64_t MiB = 1024 * 1024;
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Digest(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();

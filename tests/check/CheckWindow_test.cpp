@@ -3,6 +3,7 @@
 #include "app/gui/Unit1.h"
 #include "check/gui/CheckColumn.h"
 #include "support/ProgramFixture.h"
+#include "support/ReadWhole.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -19,15 +20,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class CheckWindow : public ProgramFixture {
 protected:

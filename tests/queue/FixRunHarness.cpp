@@ -5,7 +5,6 @@
 #include <QDir>
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sys/stat.h>
 
@@ -39,11 +38,6 @@ std::string FixRunHarness::Run() {
         return error.what();
     }
     return {};
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {

@@ -8,6 +8,7 @@
 #include "queue/FixRunDisplay.h"
 #include "queue/FixRunRows.h"
 #include "queue/FixRunState.h"
+#include "support/ReadWhole.h"
 
 #include <QTemporaryDir>
 #include <cstdint>
@@ -119,7 +120,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-std::string ReadWhole(const std::string& path);
 // Byte-for-byte equality that reports the lengths and the first difference, not the bytes.
 testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);
 bool Exists(const std::string& path);

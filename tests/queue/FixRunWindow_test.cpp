@@ -1,6 +1,7 @@
 #include "app/gui/Unit1.h"
 #include "queue/gui/QueueList.h"
 #include "support/ProgramFixture.h"
+#include "support/ReadWhole.h"
 
 #include <QAction>
 #include <QLabel>
@@ -10,15 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class FixRunWindow : public ProgramFixture {
 protected:

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "support/FileSizeLimit.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ReadWhole.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <unistd.h>
 #include <utility>
@@ -35,10 +35,7 @@ protected:
         ASSERT_TRUE(out.good());
     }
 
-    std::string Get() const {
-        std::ifstream in(Path(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Get() const { return ReadWhole(Path()); }
 
     // Names in the folder, to see that a save leaves no stray files behind.
     std::vector<std::string> FolderEntries() const {

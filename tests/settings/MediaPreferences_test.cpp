@@ -2,11 +2,11 @@
 
 #include "settings/IniFiles32.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ReadWhole.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -19,10 +19,7 @@ protected:
         out << bytes;
     }
 
-    std::string Get() const {
-        std::ifstream in(Path(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Get() const { return ReadWhole(Path()); }
 
     TMediaPageValues Read(const TMediaPageKeys& keys) const {
         const TIniFile32 ini(Path());

@@ -2,11 +2,11 @@
 
 #include "platform/AppError.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ReadWhole.h"
 
 #include <QDir>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace {
 
@@ -15,10 +15,7 @@ protected:
     void WriteOptionFile(const std::string& text) {
         std::ofstream(Folder.Path("option.ini"), std::ios::binary) << text;
     }
-    std::string OptionFile() const {
-        std::ifstream in(Folder.Path("option.ini"), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string OptionFile() const { return ReadWhole(Folder.Path("option.ini")); }
     TOutputOptions Loaded() const {
         TOutputOptions options;
         LoadOutputOptions(Folder.Folder(), options);

@@ -4,6 +4,7 @@
 #include "settings/gui/Unit2.h"
 #include "support/ModalAnswer.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ReadWhole.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>
@@ -12,7 +13,6 @@
 
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,10 +71,7 @@ protected:
         out << bytes;
     }
 
-    std::string GetOptionIni() const {
-        std::ifstream in(OptionIni(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string GetOptionIni() const { return ReadWhole(OptionIni()); }
 
     ProgramFolderFixture Folder;
     FakePlatform Fake;

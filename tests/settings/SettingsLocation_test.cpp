@@ -2,6 +2,7 @@
 
 #include "settings/OutputOptionsStore.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ReadWhole.h"
 #include "support/Unprivileged.h"
 #include "ui/SkinChoice.h"
 
@@ -11,15 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <vector>
 
 namespace {
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class SettingsLocation : public testing::Test {
 protected:
