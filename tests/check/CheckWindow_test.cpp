@@ -31,12 +31,6 @@ protected:
         Panel1 = Find<QWidget>("Panel1");
         Check = Find<QAction>("menuCheck");
         SaveReport = Find<QAction>("menuSaveReport");
-        m_reportsAtStart = Fake.errors.Reports.size();
-    }
-    // Error boxes since the window was shown.
-    std::vector<std::string> NewReports() const {
-        return {Fake.errors.Reports.begin() + static_cast<std::ptrdiff_t>(m_reportsAtStart),
-                Fake.errors.Reports.end()};
     }
     std::string Sample(const char* name) const { return SampleMedia::Get().Path(name); }
     // Starts the check and serves the window until its panel is hidden again.
@@ -74,9 +68,6 @@ protected:
     QWidget* Panel1 = nullptr;
     QAction* Check = nullptr;
     QAction* SaveReport = nullptr;
-
-private:
-    std::size_t m_reportsAtStart = 0;
 };
 
 TEST_F(CheckWindow, CommandSitsInTheToolsMenuWithF7AndAButtonAfterTheFixButton) {
@@ -161,7 +152,7 @@ TEST_F(CheckWindow, EachRowGetsItsVerdictAndNothingIsWrittenOrPlayed) {
     EXPECT_EQ(ReadWhole(Sample("truncated.wav")), before);
     EXPECT_TRUE(Fake.sound.Played.empty());
     EXPECT_TRUE(Fake.shell.Opened.empty());
-    EXPECT_TRUE(NewReports().empty());
+    EXPECT_TRUE(ReportsSinceShown().empty());
     EXPECT_TRUE(SaveReport->isEnabled());
     EXPECT_TRUE(Find<QAction>("DeleteFile1")->isEnabled());
     // Both bars stand at their end.
@@ -276,7 +267,7 @@ TEST_F(CheckWindow, SaveReportWritesCsvAndHtml) {
     const std::string html = ReadWhole(Folder.Path("report.html"));
     EXPECT_NE(html.find("<td>OK</td>"), std::string::npos);
     EXPECT_NE(html.find("2 files checked, 1 not OK."), std::string::npos);
-    EXPECT_TRUE(NewReports().empty());
+    EXPECT_TRUE(ReportsSinceShown().empty());
 }
 
 } // namespace

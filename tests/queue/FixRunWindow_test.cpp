@@ -21,7 +21,6 @@ protected:
         Lv = Find<QTreeWidget>("Lv");
         Panel1 = Find<QWidget>("Panel1");
         Timer2 = Find<QTimer>("Timer2");
-        m_reportsAtStart = Fake.errors.Reports.size();
     }
     // Runs with F5's command; during serves the run's first message pump.
     void RunWith(std::function<void()> during = nullptr) {
@@ -29,10 +28,6 @@ protected:
             QTimer::singleShot(0, &MainForm(), during);
         }
         Find<QAction>("menuFix")->trigger();
-    }
-    std::vector<std::string> NewReports() const {
-        return {Fake.errors.Reports.begin() + static_cast<std::ptrdiff_t>(m_reportsAtStart),
-                Fake.errors.Reports.end()};
     }
     int Icon(int row) const {
         return Lv->topLevelItem(row)->data(0, TQueueList::IconIndexRole).toInt();
@@ -47,9 +42,6 @@ protected:
     QTreeWidget* Lv = nullptr;
     QWidget* Panel1 = nullptr;
     QTimer* Timer2 = nullptr;
-
-private:
-    std::size_t m_reportsAtStart = 0;
 };
 
 TEST_F(FixRunWindow, ARunCopiesTicksShowsBothBarsAndEndsWithTheFolderAndTheSound) {
@@ -65,7 +57,7 @@ TEST_F(FixRunWindow, ARunCopiesTicksShowsBothBarsAndEndsWithTheFolderAndTheSound
     EXPECT_TRUE(panelShown);
     EXPECT_TRUE(timerOn);
     ExpectIdle();
-    EXPECT_TRUE(NewReports().empty());
+    EXPECT_TRUE(ReportsSinceShown().empty());
     for (const char* name : {"10.avi", "20.avi", "30.avi"}) {
         EXPECT_EQ(ReadWhole(Folder.Path(std::string("[Fixed]") + name)),
                   ReadWhole(Folder.Path(name)))
@@ -158,7 +150,8 @@ TEST_F(FixRunWindow, ClosingDuringARunStopsItThenRunsTheCloseSequence) {
 TEST_F(FixRunWindow, AFailureIsReportedAfterTheRunIsIdleAgain) {
     AddFiles({MakeFile("here.avi", 4096), Folder.Path("gone.avi")});
     RunWith();
-    ASSERT_EQ(NewReports(), std::vector<std::string>{"File not found\n" + Folder.Path("gone.avi")});
+    ASSERT_EQ(ReportsSinceShown(),
+              std::vector<std::string>{"File not found\n" + Folder.Path("gone.avi")});
     ExpectIdle();
     EXPECT_EQ(Icon(0), TQueueList::QueuedIcon);
     EXPECT_TRUE(Fake.shell.Opened.empty());
@@ -169,7 +162,7 @@ TEST_F(FixRunWindow, ASecondRunStartsTheRunBarAgain) {
     AddFiles({MakeFile("10.avi", 10 * 1024), MakeFile("20.avi", 20 * 1024)});
     RunWith();
     RunWith();
-    EXPECT_TRUE(NewReports().empty());
+    EXPECT_TRUE(ReportsSinceShown().empty());
     EXPECT_EQ(MainForm().State().FixRun.DoneKiB, 30);
     const QProgressBar* ProgressBar2 = Find<QProgressBar>("ProgressBar2");
     EXPECT_EQ(ProgressBar2->maximum(), 30);

@@ -51,6 +51,12 @@ void ProgramFixture::Show() {
     MainForm().show();
     MainForm().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&MainForm()));
+    m_reportsAtShow = Fake.errors.Reports.size();
+}
+
+std::vector<std::string> ProgramFixture::ReportsSinceShown() const {
+    return {Fake.errors.Reports.begin() + static_cast<std::ptrdiff_t>(m_reportsAtShow),
+            Fake.errors.Reports.end()};
 }
 
 TMainForm& ProgramFixture::MainForm() const {

@@ -34,6 +34,8 @@ protected:
     void Show();
     // Start, then Show.
     void StartAndShow();
+    // The error boxes since the main window was last shown.
+    std::vector<std::string> ReportsSinceShown() const;
     TMainForm& MainForm() const;
 
     template <class T> T* Find(const char* name) const {
@@ -59,4 +61,5 @@ private:
     QWidget* MainFormWidget() const;
 
     std::optional<Platform> m_services;
+    std::size_t m_reportsAtShow = 0;
 };
