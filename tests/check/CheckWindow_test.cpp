@@ -2,6 +2,7 @@
 
 #include "app/gui/Unit1.h"
 #include "check/gui/CheckColumn.h"
+#include "queue/gui/QueueList.h"
 #include "support/ProgramFixture.h"
 #include "support/ReadWhole.h"
 
@@ -247,6 +248,49 @@ TEST_F(CheckWindow, HeaderClickSortsByVerdictAndTheQueueFollows) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(1) + 5, 5));
     EXPECT_EQ(queue[0].FullPath, Sample("whole.mp3"));
+}
+
+// The fix run addresses rows by their place: while it goes, no header click moves a row, so
+// every file is copied once, to its own copy, and its own row gets the tick.
+TEST_F(CheckWindow, NoHeaderClickMovesARowWhileAFixRunGoes) {
+    const std::vector<std::string> inputs = {Sample("whole.mp3"), Sample("notes.txt"),
+                                             Sample("truncated.mp3"), Sample("whole.wav")};
+    AddFiles(inputs);
+    // Verdicts that a sort would put in another order.
+    CheckAndWait();
+    MainForm().State().OutputOptions = {true, 1, Folder.Folder()};
+    QHeaderView* header = Lv->header();
+    auto clickHeader = [header](int column) {
+        const int middle =
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(middle, 5));
+    };
+    bool clicked = false;
+    QTimer::singleShot(0, &MainForm(), [&] {
+        for (int column = 0; column < Lv->columnCount(); ++column) {
+            clickHeader(column);
+        }
+        clicked = MainForm().State().FixRun.FixRunning;
+    });
+    Find<QAction>("menuFix")->trigger();
+
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    const TFileQueue& queue = MainForm().State().FileQueue;
+    for (std::size_t row = 0; row < inputs.size(); ++row) {
+        const QTreeWidgetItem* item = Lv->topLevelItem(static_cast<int>(row));
+        EXPECT_EQ(queue[row].FullPath, inputs[row]);
+        EXPECT_EQ((item->text(2) + item->text(1)).toStdString(), inputs[row]);
+        EXPECT_EQ(item->data(0, TQueueList::IconIndexRole).toInt(), TQueueList::DoneIcon);
+        EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]" + item->text(1).toStdString())),
+                  ReadWhole(inputs[row]));
+    }
+    EXPECT_TRUE(ReportsSinceShown().empty());
+
+    // Once the run is over the header sorts again.
+    clickHeader(TCheckColumn::Column);
+    EXPECT_EQ(queue[0].FullPath, Sample("truncated.mp3"));
+    EXPECT_TRUE(header->isSortIndicatorShown());
 }
 
 TEST_F(CheckWindow, SaveReportWritesCsvAndHtml) {

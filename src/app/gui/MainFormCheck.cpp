@@ -13,7 +13,9 @@
 #include <QDir>
 
 void TMainForm::CreateCheck() {
-    m_checkColumn = std::make_unique<TCheckColumn>(*Lv, m_state.FileQueue);
+    // The fix run and the check address rows by their place: no sort while either goes.
+    m_checkColumn = std::make_unique<TCheckColumn>(
+        *Lv, m_state.FileQueue, [this] { return m_fixRun->Active() || CheckActive(); });
     m_checkRun = std::make_unique<TCheckRun>(m_platform.jpeg, *m_queue, *Lv, *m_checkColumn,
                                              *m_fixRunView, *Panel1);
     connect(m_checkRun.get(), &TCheckRun::Ended, this,

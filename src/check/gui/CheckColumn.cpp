@@ -30,12 +30,14 @@ int Rank(const QTreeWidgetItem& item) {
 
 } // namespace
 
-TCheckColumn::TCheckColumn(QTreeWidget& lv, TFileQueue& fileQueue, QObject* parent)
-    : QObject(parent), Lv(lv), FileQueue(fileQueue) {
+TCheckColumn::TCheckColumn(QTreeWidget& lv, TFileQueue& fileQueue, std::function<bool()> rowsInUse,
+                           QObject* parent)
+    : QObject(parent), Lv(lv), FileQueue(fileQueue), m_rowsInUse(std::move(rowsInUse)) {
     connect(Lv.header(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section == Column) {
             SortByVerdict();
         }
+        ShowSortOrder();
     });
 }
 
@@ -93,7 +95,7 @@ void TCheckColumn::FitToVerdicts() {
 }
 
 void TCheckColumn::SortByVerdict() {
-    if (!m_sortable || !Shown()) {
+    if (m_rowsInUse() || !Shown()) {
         return;
     }
     const int rows = Lv.topLevelItemCount();
@@ -122,7 +124,13 @@ void TCheckColumn::SortByVerdict() {
         items[i]->setSelected(selected[i]);
     }
     FileQueue.Reorder(order);
-    Lv.header()->setSortIndicatorShown(true);
-    Lv.header()->setSortIndicator(Column, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_sorted = true;
     m_descending = !m_descending;
+    ShowSortOrder();
+}
+
+void TCheckColumn::ShowSortOrder() {
+    Lv.header()->setSortIndicatorShown(m_sorted);
+    // m_descending is the order of the next click.
+    Lv.header()->setSortIndicator(Column, m_descending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }

@@ -49,7 +49,6 @@ void TCheckRun::Start() {
         m_items.push_back(Lv.topLevelItem(row));
     }
     m_column.Show();
-    m_column.SetSortable(false);
     for (QTreeWidgetItem* item : m_items) {
         m_column.ClearVerdict(*item);
     }
@@ -98,7 +97,6 @@ void TCheckRun::OnFileChecked(int index, const TCheckResult& result) {
 void TCheckRun::OnFinished(bool stopped) {
     m_display.ShowActivity(false);
     m_panel.TopStatus2->setText("检查修复");
-    m_column.SetSortable(true);
     m_column.FitToVerdicts();
     m_active = false;
     emit Ended(stopped);
