@@ -67,11 +67,15 @@ std::int64_t MediaInput::LengthOf(const std::string& path) {
 }
 
 std::int64_t MediaInput::Length() const {
+    return Stamp().Length;
+}
+
+FileStamp MediaInput::Stamp() const {
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
         throw MediaFileError(errno, m_path);
     }
-    return info.st_size;
+    return {info.st_size, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
 
 std::int64_t MediaInput::MoveTo(MediaOutput* output, std::int64_t count) {

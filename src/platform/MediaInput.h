@@ -10,6 +10,15 @@
 class LostRanges;
 class MediaOutput;
 
+// What shows that a file changed: its length and the time of its last change (which, unlike
+// the modification time, no program can set back).
+struct FileStamp {
+    std::int64_t Length = 0;
+    std::int64_t ChangedSeconds = 0;
+    std::int64_t ChangedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A queued file opened for the fix run. It is opened for reading only: nothing is ever written
 // to an input, and files on read-only media or without write rights are processed all the same.
 // Only regular files are taken; the open never waits (a named pipe without a writer).
@@ -25,6 +34,7 @@ public:
     static std::int64_t LengthOf(const std::string& path);
 
     std::int64_t Length() const;
+    FileStamp Stamp() const;
     // Moves the next count bytes into output, or only reads them through when output is null.
     // Returns the number moved, which is less than count only at the end of the input.
     std::int64_t MoveTo(MediaOutput* output, std::int64_t count);

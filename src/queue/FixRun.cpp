@@ -122,7 +122,11 @@ TFileResult TFixRun::CopyFileForFix(int row) {
     if (row == 0) {
         m_state.DoneKiB = 0;
     }
-    const std::int64_t sizeKiB = FileSizeKiB(path);
+    // Measured on the open input, so the steps count the file that is read; its stamp shows at
+    // the end whether it changed while it was copied.
+    MediaInput input(path, m_calls);
+    const FileStamp measured = input.Stamp();
+    const std::int64_t sizeKiB = measured.Length / 1024;
     m_display.SetFileMaximum(sizeKiB);
 
     // Taken once per file, so options changed during the run apply from the next file on.
@@ -131,7 +135,6 @@ TFileResult TFixRun::CopyFileForFix(int row) {
     if (options.CreateNewOutputFile) {
         CheckNotQueued(outputPath);
     }
-    MediaInput input(path, m_calls);
     LostRanges lost;
     if (options.SalvageReads) {
         input.SalvageInto(&lost);
@@ -161,9 +164,13 @@ TFileResult TFixRun::CopyFileForFix(int row) {
         }
     }
     transfer.Finish();
+    if (output) {
+        CheckUnchanged(input, measured, path);
+    }
     TFileResult result;
     if (output && options.VerifyCopies && m_state.FixRunning) {
         result.Verified = VerifyCopy(input, *output, lost, transfer.Moved(), sizeKiB);
+        CheckUnchanged(input, measured, path);
     }
     input.Close();
     if (output) {
@@ -219,6 +226,13 @@ void TFixRun::WriteRescueMap(const std::string& copyPath, const LostRanges& lost
     if (const std::optional<std::string> failure =
             WriteFileAtomically(path, RescueMapText(lost, size))) {
         throw CannotCreateFileError(path, *failure);
+    }
+}
+
+void TFixRun::CheckUnchanged(const MediaInput& input, const FileStamp& measured,
+                             const std::string& path) {
+    if (input.Stamp() != measured) {
+        throw AppError("The input changed while it was copied\n" + path);
     }
 }
 

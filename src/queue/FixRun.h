@@ -17,6 +17,7 @@ class LostRanges;
 class MediaInput;
 class MediaOutput;
 class Shell;
+struct FileStamp;
 class Sound;
 struct TFixRunState;
 
@@ -56,6 +57,9 @@ private:
     bool VerifyCopy(MediaInput& input, MediaOutput& copy, const LostRanges& lost,
                     std::int64_t length, std::int64_t sizeKiB);
     void WriteRescueMap(const std::string& copyPath, const LostRanges& lost, std::int64_t size);
+    // Refuses a copy of an input whose length or change time is no longer what was measured.
+    static void CheckUnchanged(const MediaInput& input, const FileStamp& measured,
+                               const std::string& path);
     // Refuses a copy that would replace one of the run's inputs.
     void CheckNotQueued(const std::string& outputPath) const;
     void ShowIdle();

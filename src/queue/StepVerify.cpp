@@ -33,37 +33,42 @@ void TStepVerify::Step() {
 
 void TStepVerify::Finish() {
     Check(m_length - m_checked);
-    // Anything past the input's end is a difference too.
+    // Neither file may go on past the length copied.
     char extra = 0;
     if (m_copy.ReadBack(&extra, 1, m_length) != 0) {
-        throw AppError("The copy is longer than the input, which ends at byte " +
-                       std::to_string(m_length) + "\n" + m_copy.Path());
+        throw CopyLonger(m_length);
+    }
+    if (m_input.ReadAt(&extra, 1, m_length) != 0) {
+        throw CopyShorter(m_length, m_input.Length());
     }
 }
 
 void TStepVerify::Check(std::int64_t count) {
     while (count > 0) {
         const std::int64_t block = std::min(count, BlockBytes);
-        Expected(m_expected.get(), m_checked, block);
+        const std::int64_t expected = Expected(m_expected.get(), m_checked, block);
         const std::int64_t got = m_copy.ReadBack(m_actual.get(), block, m_checked);
+        const std::int64_t both = std::min(expected, got);
         const std::int64_t same =
-            std::mismatch(m_actual.get(), m_actual.get() + got, m_expected.get()).first -
+            std::mismatch(m_actual.get(), m_actual.get() + both, m_expected.get()).first -
             m_actual.get();
-        if (same < got) {
+        if (same < both) {
             throw AppError("The copy differs from the input at byte " +
                            std::to_string(m_checked + same) + "\n" + m_copy.Path());
         }
         if (got < block) {
-            throw AppError("The copy ends at byte " + std::to_string(m_checked + got) +
-                           ", before the input's end at byte " + std::to_string(m_length) + "\n" +
-                           m_copy.Path());
+            throw CopyShorter(m_checked + got, m_length);
+        }
+        if (expected < block) {
+            // The input shrank since it was copied.
+            throw CopyLonger(m_checked + expected);
         }
         m_checked += block;
         count -= block;
     }
 }
 
-void TStepVerify::Expected(char* buffer, std::int64_t offset, std::int64_t count) {
+std::int64_t TStepVerify::Expected(char* buffer, std::int64_t offset, std::int64_t count) {
     // Lost ranges are not read again: they failed before and were written as zeros.
     std::int64_t at = offset;
     const std::int64_t end = offset + count;
@@ -74,15 +79,28 @@ void TStepVerify::Expected(char* buffer, std::int64_t offset, std::int64_t count
             continue;
         }
         if (lostStart > at) {
-            m_input.ReadAt(buffer + (at - offset), lostStart - at, at);
+            const std::int64_t got = m_input.ReadAt(buffer + (at - offset), lostStart - at, at);
+            if (got < lostStart - at) {
+                return at + got - offset;
+            }
         }
         std::memset(buffer + (lostStart - offset), 0,
                     static_cast<std::size_t>(lostEnd - lostStart));
         at = lostEnd;
     }
     if (at < end) {
-        const std::int64_t got = m_input.ReadAt(buffer + (at - offset), end - at, at);
-        // The input shrank since it was copied: its missing end cannot match.
-        std::memset(buffer + (at - offset) + got, 0, static_cast<std::size_t>(end - at - got));
+        at += m_input.ReadAt(buffer + (at - offset), end - at, at);
     }
+    return at - offset;
+}
+
+AppError TStepVerify::CopyLonger(std::int64_t inputEnd) const {
+    return AppError("The copy is longer than the input, which ends at byte " +
+                    std::to_string(inputEnd) + "\n" + m_copy.Path());
+}
+
+AppError TStepVerify::CopyShorter(std::int64_t copyEnd, std::int64_t inputEnd) const {
+    return AppError("The copy ends at byte " + std::to_string(copyEnd) +
+                    ", before the input's end at byte " + std::to_string(inputEnd) + "\n" +
+                    m_copy.Path());
 }

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <memory>
 
+class AppError;
 class LostRanges;
 class MediaInput;
 class MediaOutput;
 
 // The read-back of a verified copy, in the same steps as the copy: each step checks 1025 more
 // bytes, in large blocks. The copy must hold the input's bytes, and zeros where the input could
-// not be read. A difference raises an error naming its first offset.
+// not be read, and both must end at the length copied. A difference raises an error naming its
+// first offset.
 class TStepVerify final {
 public:
     TStepVerify(MediaInput& input, MediaOutput& copy, const LostRanges& lost, std::int64_t length);
@@ -23,8 +25,11 @@ public:
 
 private:
     void Check(std::int64_t count);
-    // The bytes the copy should hold from offset: the input's, zeros in the lost ranges.
-    void Expected(char* buffer, std::int64_t offset, std::int64_t count);
+    // The bytes the copy should hold from offset: the input's, zeros in the lost ranges. Gives
+    // how many there are, fewer than count only where the input now ends.
+    std::int64_t Expected(char* buffer, std::int64_t offset, std::int64_t count);
+    AppError CopyLonger(std::int64_t inputEnd) const;
+    AppError CopyShorter(std::int64_t copyEnd, std::int64_t inputEnd) const;
 
     MediaInput& m_input;
     MediaOutput& m_copy;

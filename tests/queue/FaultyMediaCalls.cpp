@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,8 +40,15 @@ ssize_t FaultyMediaCalls::ReadAt(int fd, void* buffer, std::size_t count, off_t 
         errno = EIO;
         return -1;
     }
-    const ssize_t got = MediaCalls::ReadAt(fd, buffer, count, offset);
     const bool copy = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+    if (copy && GrowCopyBeforeReadBack) {
+        GrowCopyBeforeReadBack = false;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || ::pwrite(fd, "+", 1, info.st_size) != 1) {
+            return -1;
+        }
+    }
+    const ssize_t got = MediaCalls::ReadAt(fd, buffer, count, offset);
     if (copy && got > 0 && FlipReadBackAt >= offset && FlipReadBackAt < offset + got) {
         static_cast<char*>(buffer)[FlipReadBackAt - offset] ^= 0x5a;
     }

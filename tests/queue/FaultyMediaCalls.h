@@ -30,6 +30,8 @@ public:
     // The byte at this offset comes back changed when a copy (a file open for writing) is
     // read back: a copy spoilt between its write and its read-back (-1: never).
     std::int64_t FlipReadBackAt = -1;
+    // The copy gets one more byte at its end just before its first read-back.
+    bool GrowCopyBeforeReadBack = false;
     // Each write stores at most this many bytes; 0 stores what the system stores.
     std::size_t WriteCap = 0;
     // Writes fail with this error once this many bytes were written (-1: never).

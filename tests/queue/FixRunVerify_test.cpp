@@ -61,6 +61,46 @@ TEST(FixRunVerify, ACopySpoiltBeforeItsReadBackFailsNamingTheFirstDifferentByte)
     EXPECT_FALSE(run.FixRun.HadLosses());
 }
 
+// A copy changed on disk between its write and its read-back is never taken for the input's.
+TEST(FixRunVerify, ACopyOneByteLongerThanItsInputFails) {
+    for (const std::int64_t size : {std::int64_t(0), std::int64_t(1025), std::int64_t(1) << 20,
+                                    (std::int64_t(3) << 20) + 7}) {
+        SCOPED_TRACE(size);
+        FixRunHarness run;
+        run.Options.VerifyCopies = true;
+        run.Queue(run.MakeFile("a.avi", size));
+        run.Calls.GrowCopyBeforeReadBack = true;
+        EXPECT_EQ(run.Run(), "The copy is longer than the input, which ends at byte " +
+                                 std::to_string(size) + "\n" + run.Folder() + "[Fixed]a.avi");
+        ASSERT_TRUE(run.Rows.Rows[0].Result);
+        EXPECT_EQ(run.Rows.Rows[0].Result->Outcome, FileOutcome::Failed);
+        EXPECT_FALSE(Exists(run.Folder() + "[Fixed]a.avi"));
+    }
+}
+
+TEST(FixRunVerify, ADifferenceOnEitherSideOfEachBlockBoundaryIsFound) {
+    constexpr std::int64_t block = 1 << 20;
+    struct Case {
+        std::int64_t size;
+        std::int64_t at;
+    };
+    const Case cases[] = {{3 * block + 7, 0},         {3 * block + 7, block - 1},
+                          {3 * block + 7, block},     {3 * block + 7, 2 * block - 1},
+                          {3 * block + 7, 2 * block}, {3 * block + 7, 3 * block - 1},
+                          {3 * block + 7, 3 * block}, {3 * block + 7, 3 * block + 6},
+                          {2 * block, 2 * block - 1}, {1025, 1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, difference at " << c.at);
+        FixRunHarness run;
+        run.Options.VerifyCopies = true;
+        run.Queue(run.MakeFile("a.avi", c.size));
+        run.Calls.FlipReadBackAt = c.at;
+        EXPECT_EQ(run.Run(), "The copy differs from the input at byte " + std::to_string(c.at) +
+                                 "\n" + run.Folder() + "[Fixed]a.avi");
+        EXPECT_FALSE(Exists(run.Folder() + "[Fixed]a.avi"));
+    }
+}
+
 TEST(FixRunVerify, OffReadsNothingBackAndMarksThePlainTick) {
     FixRunHarness run;
     run.Queue(run.MakeFile("a.avi", 4000));
