@@ -57,6 +57,7 @@ public:
     int RowCount() const override { return static_cast<int>(m_files.size()); }
     std::string RowDirectory(int) const override { return m_directory; }
     std::string RowFile(int row) const override { return m_files[row]; }
+    void ClearRowResult(int) override {}
     void MarkRowDone(int) override { ++Done; }
     void MarkRowResult(int, const TFileResult& result) override {
         if (result.Outcome == FileOutcome::Failed) {

@@ -10,6 +10,7 @@ enum class FileOutcome {
     Verified, // the copy was read back from the device and matched the input
     Salvaged, // unreadable input blocks were replaced by zeros
     Failed,   // the run stopped at this file
+    Stopped,  // Stop came while this file was read: the row keeps the queued icon
 };
 
 struct TFileResult {
@@ -22,6 +23,11 @@ struct TFileResult {
     std::string MapPath;
     // For Failed: the error's text.
     std::string Error;
+    // For Stopped: the input's first ReadBytes of its InputBytes were read, and copied when
+    // PrefixCopy (the copy on disk then holds exactly those).
+    std::int64_t ReadBytes = 0;
+    std::int64_t InputBytes = 0;
+    bool PrefixCopy = false;
 };
 
 // The row's tooltip: what happened, one fact a line.

@@ -41,6 +41,10 @@ void TFixRun::StartFixRun() {
     m_reports.clear();
     int row = -1;
     try {
+        // No row shows what an earlier run did while this one goes, whatever becomes of it.
+        for (int cleared = 0; cleared < n; ++cleared) {
+            m_rows.ClearRowResult(cleared);
+        }
         m_display.ShowInitialFaces();
         m_display.SetFilenameLabel("");
         m_state.FixRunning = true;
@@ -64,13 +68,13 @@ void TFixRun::StartFixRun() {
             if (result.Outcome != FileOutcome::Done) {
                 m_reports.push_back({path, result});
             }
-            if (!m_state.FixRunning) {
-                break;
-            }
             if (result.Outcome == FileOutcome::Done) {
                 m_rows.MarkRowDone(row);
             } else {
                 m_rows.MarkRowResult(row, result);
+            }
+            if (!m_state.FixRunning) {
+                break;
             }
         }
     } catch (const AppError& error) {
@@ -107,7 +111,7 @@ void TFixRun::ShowIdle() {
 
 bool TFixRun::HadLosses() const {
     for (const TFileReport& report : m_reports) {
-        if (report.Result.Outcome == FileOutcome::Salvaged) {
+        if (report.Result.LostBytes > 0) {
             return true;
         }
     }
@@ -183,7 +187,12 @@ TFileResult TFixRun::CopyFileForFix(int row) {
     }
     m_state.DoneKiB += sizeKiB;
     result.LostBytes = lost.Total();
-    if (!lost.Empty()) {
+    if (!m_state.FixRunning) {
+        result.Outcome = FileOutcome::Stopped;
+        result.ReadBytes = transfer.Moved();
+        result.InputBytes = measured.Length;
+        result.PrefixCopy = output.has_value();
+    } else if (!lost.Empty()) {
         result.Outcome = FileOutcome::Salvaged;
     } else if (result.Verified) {
         result.Outcome = FileOutcome::Verified;

@@ -9,6 +9,15 @@ TFileResult Result(FileOutcome outcome, std::int64_t lost = 0, std::string map =
     return {outcome, lost, verified, std::move(map), std::move(error)};
 }
 
+TFileResult Stopped(std::int64_t read, std::int64_t input, bool copy, std::int64_t lost = 0,
+                    std::string map = {}) {
+    TFileResult result = Result(FileOutcome::Stopped, lost, std::move(map));
+    result.ReadBytes = read;
+    result.InputBytes = input;
+    result.PrefixCopy = copy;
+    return result;
+}
+
 TEST(FileResult, EachOutcomeGivesItsDetail) {
     struct Case {
         TFileResult result;
@@ -22,6 +31,15 @@ TEST(FileResult, EachOutcomeGivesItsDetail) {
         {Result(FileOutcome::Salvaged, 512, "", true),
          "已恢复可读数据, 丢失 512 字节 (以零填充)\n副本已校验"},
         {Result(FileOutcome::Failed, 0, "", false, "I/O error 5\n/in/a.avi"), "失败: I/O error 5"},
+        {Stopped(21525, 204800, true),
+         "已停止: 副本只含原文件的前 21525 字节 (原文件共 204800 字节)"},
+        {Stopped(700, 700, true), "已停止: 副本已含原文件全部 700 字节"},
+        {Stopped(0, 0, true), "已停止: 副本已含原文件全部 0 字节"},
+        {Stopped(1025, 5000, false), "已停止: 只读过原文件的前 1025 字节 (原文件共 5000 字节)"},
+        {Stopped(5000, 5000, false), "已停止: 已读过原文件全部 5000 字节"},
+        {Stopped(10250, 65536, true, 512, "/o/[Fixed]a.avi.map"),
+         "已停止: 副本只含原文件的前 10250 字节 (原文件共 65536 字节)\n"
+         "已恢复可读数据, 丢失 512 字节 (以零填充)\n不可读的范围见 /o/[Fixed]a.avi.map"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
@@ -42,6 +60,11 @@ TEST(FileResult, SummaryListsOnlyLostAndFailedFilesAndIsEmptyWhenAllWentWell) {
               "有文件未能完整处理:\n/b\n    已恢复可读数据, 丢失 4096 字节 (以零填充)\n"
               "    不可读的范围见 /o/b.map\n    副本已校验\n"
               "/d\n    失败: The copy differs from the input at byte 7");
+    // A Stop is the user's own: a stopped file is listed only for what it lost.
+    EXPECT_EQ(RunSummaryText({{"/a", Stopped(1025, 5000, true)}}), "");
+    EXPECT_EQ(RunSummaryText({{"/a", Stopped(1025, 5000, true, 512)}}),
+              "有文件未能完整处理:\n/a\n    已停止: 副本只含原文件的前 1025 字节 (原文件共 5000 "
+              "字节)\n    已恢复可读数据, 丢失 512 字节 (以零填充)");
 }
 
 } // namespace

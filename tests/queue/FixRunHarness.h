@@ -31,9 +31,14 @@ public:
     int RowCount() const override { return static_cast<int>(Rows.size()); }
     std::string RowDirectory(int row) const override { return Rows.at(row).Directory; }
     std::string RowFile(int row) const override { return Rows.at(row).File; }
+    void ClearRowResult(int row) override {
+        Rows.at(row).Done = false;
+        Rows.at(row).Result.reset();
+    }
     void MarkRowDone(int row) override { Rows.at(row).Done = true; }
     void MarkRowResult(int row, const TFileResult& result) override {
-        Rows.at(row).Done = result.Outcome != FileOutcome::Failed;
+        Rows.at(row).Done =
+            result.Outcome != FileOutcome::Failed && result.Outcome != FileOutcome::Stopped;
         Rows.at(row).Result = result;
     }
     std::vector<Row> Rows;

@@ -4,11 +4,14 @@
 #include "queue/FileResult.h"
 #include "queue/gui/QueueList.h"
 #include "support/ProgramFixture.h"
+#include "support/ReadWhole.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -30,6 +33,9 @@ protected:
         return Lv->topLevelItem(row)->data(0, TQueueList::ResultRole);
     }
     QString Tip(int row) const { return Lv->topLevelItem(row)->toolTip(0); }
+    int Icon(int row) const {
+        return Lv->topLevelItem(row)->data(0, TQueueList::IconIndexRole).toInt();
+    }
 
     QTreeWidget* Lv = nullptr;
 };
@@ -93,6 +99,37 @@ TEST_F(FixRunResultsWindow, ARunThatLostBytesEndsWithOneBoxListingTheFile) {
     // The box comes after the usual end: folder and sound.
     EXPECT_EQ(Fake.sound.Played.size(), 1u);
     EXPECT_EQ(Fake.shell.Opened.size(), 1u);
+}
+
+// A run that stops or fails leaves nothing of an earlier run's results on screen.
+TEST_F(FixRunResultsWindow, ANewRunClearsEveryRowAndAStoppedRowSaysWhatItsCopyHolds) {
+    MainForm().State().OutputOptions.VerifyCopies = true;
+    const std::string big = MakeFile("big.avi", 200 * 1024);
+    AddFiles({big, MakeFile("small.avi", 10)});
+    Run();
+    ASSERT_EQ(Result(0).toInt(), static_cast<int>(FileOutcome::Verified));
+    ASSERT_EQ(Result(1).toInt(), static_cast<int>(FileOutcome::Verified));
+
+    // Stopped at the first file's first step: its copy holds that step's bytes.
+    Run([this] { Find<QPushButton>("StopButton")->click(); });
+    EXPECT_EQ(Result(0).toInt(), static_cast<int>(FileOutcome::Stopped));
+    EXPECT_EQ(Icon(0), TQueueList::QueuedIcon);
+    EXPECT_EQ(Tip(0).toStdString(), "已停止: 副本只含原文件的前 1025 字节 (原文件共 204800 字节)");
+    EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]big.avi")), ReadWhole(big).substr(0, 1025));
+    EXPECT_FALSE(Result(1).isValid());
+    EXPECT_TRUE(Tip(1).isEmpty());
+    EXPECT_EQ(Icon(1), TQueueList::QueuedIcon);
+    EXPECT_TRUE(Fake.dialogs.Messages.empty());
+
+    // A run that fails while measuring: no row keeps anything.
+    ASSERT_EQ(std::remove(big.c_str()), 0);
+    Run();
+    EXPECT_EQ(ReportsSinceShown().size(), 1u);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_FALSE(Result(row).isValid());
+        EXPECT_TRUE(Tip(row).isEmpty());
+        EXPECT_EQ(Icon(row), TQueueList::QueuedIcon);
+    }
 }
 
 } // namespace

@@ -35,6 +35,12 @@ TEST(FixRunStop, LeavesExactlyTheBytesOfTheStepsDone) {
         EXPECT_TRUE(SameBytes(ReadWhole(run.Folder() + "[Fixed]in"),
                               Prefix(ReadWhole(input), 1025 * stepsDone)));
         EXPECT_FALSE(run.Rows.Rows[0].Done);
+        // The row says how much of the input its copy holds.
+        ASSERT_TRUE(run.Rows.Rows[0].Result);
+        EXPECT_EQ(run.Rows.Rows[0].Result->Outcome, FileOutcome::Stopped);
+        EXPECT_EQ(run.Rows.Rows[0].Result->ReadBytes, std::min(1025 * stepsDone, c.bytes));
+        EXPECT_EQ(run.Rows.Rows[0].Result->InputBytes, c.bytes);
+        EXPECT_TRUE(run.Rows.Rows[0].Result->PrefixCopy);
         EXPECT_EQ(OpenDescriptorCount(), descriptors);
         EXPECT_EQ(run.Display.Activity, (std::vector<bool>{true, false}));
         EXPECT_EQ(run.Platform.shell.Opened.size(), 1u);
@@ -60,7 +66,10 @@ TEST(FixRunStop, DuringTheSecondOfThreeFiles) {
     EXPECT_FALSE(Exists(run.Folder() + "[Fixed]30k"));
     EXPECT_TRUE(run.Rows.Rows[0].Done);
     EXPECT_FALSE(run.Rows.Rows[1].Done);
+    ASSERT_TRUE(run.Rows.Rows[1].Result);
+    EXPECT_EQ(run.Rows.Rows[1].Result->ReadBytes, 21 * 1025);
     EXPECT_FALSE(run.Rows.Rows[2].Done);
+    EXPECT_FALSE(run.Rows.Rows[2].Result);
     EXPECT_EQ(run.Platform.shell.Opened, std::vector<std::string>{run.Folder()});
     EXPECT_EQ(run.Platform.sound.Played.size(), 1u);
 }
@@ -73,6 +82,56 @@ TEST(FixRunStop, DuringTheOnlyStepOfASmallFileKeepsTheCopyButNotTheTick) {
     EXPECT_EQ(run.Run(), "");
     EXPECT_TRUE(SameBytes(ReadWhole(run.Folder() + "[Fixed]small"), ReadWhole(input)));
     EXPECT_FALSE(run.Rows.Rows[0].Done);
+    ASSERT_TRUE(run.Rows.Rows[0].Result);
+    EXPECT_EQ(run.Rows.Rows[0].Result->Outcome, FileOutcome::Stopped);
+    EXPECT_EQ(run.Rows.Rows[0].Result->ReadBytes, 700);
+    EXPECT_EQ(run.Rows.Rows[0].Result->InputBytes, 700);
+}
+
+TEST(FixRunStop, WithoutCopiesTheRowSaysHowFarTheInputWasRead) {
+    FixRunHarness run;
+    run.Options.CreateNewOutputFile = false;
+    run.Queue(run.MakeFile("in", 64 * 1024));
+    run.Display.OnPump = [&](int pump) {
+        if (pump == 1) {
+            run.State.FixRunning = false;
+        }
+    };
+    EXPECT_EQ(run.Run(), "");
+    ASSERT_TRUE(run.Rows.Rows[0].Result);
+    EXPECT_EQ(run.Rows.Rows[0].Result->Outcome, FileOutcome::Stopped);
+    EXPECT_EQ(run.Rows.Rows[0].Result->ReadBytes, 11 * 1025);
+    EXPECT_FALSE(run.Rows.Rows[0].Result->PrefixCopy);
+    EXPECT_EQ(Entries(run.Folder()), std::vector<std::string>{"in"});
+}
+
+// Whatever becomes of a run, no row keeps what an earlier one did.
+TEST(FixRunStop, EveryRowsEarlierResultIsClearedWhenARunStarts) {
+    FixRunHarness run;
+    run.Options.VerifyCopies = true;
+    run.Queue(run.MakeFile("first", 64 * 1024));
+    const std::string second = run.MakeFile("second", 3000, 2);
+    run.Queue(second);
+    EXPECT_EQ(run.Run(), "");
+    ASSERT_TRUE(run.Rows.Rows[1].Result);
+    EXPECT_EQ(run.Rows.Rows[1].Result->Outcome, FileOutcome::Verified);
+
+    // Stopped in the first file: the second was not copied this time.
+    run.Display.OnPump = [&](int) { run.State.FixRunning = false; };
+    EXPECT_EQ(run.Run(), "");
+    EXPECT_EQ(run.Rows.Rows[0].Result->Outcome, FileOutcome::Stopped);
+    EXPECT_FALSE(run.Rows.Rows[1].Done);
+    EXPECT_FALSE(run.Rows.Rows[1].Result);
+
+    // Failed before any copy: no row has a result.
+    run.Display.OnPump = nullptr;
+    EXPECT_EQ(run.Run(), "");
+    std::remove(second.c_str());
+    EXPECT_EQ(run.Run(), "File not found\n" + second);
+    for (const FakeRows::Row& row : run.Rows.Rows) {
+        EXPECT_FALSE(row.Done);
+        EXPECT_FALSE(row.Result);
+    }
 }
 
 TEST(FixRunStop, ForCloseSkipsTheFolderAndTheSound) {

@@ -83,11 +83,12 @@ std::string TQueueList::RowFile(int row) const {
     return Lv.topLevelItem(row)->text(FileColumn).toLocal8Bit().toStdString();
 }
 
+void TQueueList::ClearRowResult(int row) {
+    ShowWithoutResult(*Lv.topLevelItem(row), QueuedIcon);
+}
+
 void TQueueList::MarkRowDone(int row) {
-    QTreeWidgetItem& item = *Lv.topLevelItem(row);
-    SetIcon(item, DoneIcon);
-    item.setData(NumberColumn, ResultRole, QVariant());
-    item.setToolTip(NumberColumn, QString());
+    ShowWithoutResult(*Lv.topLevelItem(row), DoneIcon);
 }
 
 void TQueueList::MarkRowResult(int row, const TFileResult& result) {
@@ -96,13 +97,22 @@ void TQueueList::MarkRowResult(int row, const TFileResult& result) {
         return;
     }
     QTreeWidgetItem& item = *Lv.topLevelItem(row);
-    // A finished row counts as done whatever its picture; a failed one keeps its index.
-    if (result.Outcome != FileOutcome::Failed) {
+    // A finished row counts as done whatever its picture; a failed one keeps its index, and a
+    // stopped one its queued icon, as after any Stop.
+    if (result.Outcome == FileOutcome::Verified || result.Outcome == FileOutcome::Salvaged) {
         item.setData(NumberColumn, IconIndexRole, DoneIcon);
     }
-    item.setIcon(NumberColumn, m_resultIcons.Icon(static_cast<int>(result.Outcome) - 1));
+    if (result.Outcome != FileOutcome::Stopped) {
+        item.setIcon(NumberColumn, m_resultIcons.Icon(static_cast<int>(result.Outcome) - 1));
+    }
     item.setData(NumberColumn, ResultRole, static_cast<int>(result.Outcome));
     item.setToolTip(NumberColumn, QString::fromLocal8Bit(FileResultDetail(result)));
+}
+
+void TQueueList::ShowWithoutResult(QTreeWidgetItem& item, int icon) {
+    SetIcon(item, icon);
+    item.setData(NumberColumn, ResultRole, QVariant());
+    item.setToolTip(NumberColumn, QString());
 }
 
 void TQueueList::SetIcon(QTreeWidgetItem& item, int index) {

@@ -43,11 +43,14 @@ public:
     int RowCount() const override;
     std::string RowDirectory(int row) const override;
     std::string RowFile(int row) const override;
+    void ClearRowResult(int row) override;
     void MarkRowDone(int row) override;
     void MarkRowResult(int row, const TFileResult& result) override;
 
 private:
     void SetIcon(QTreeWidgetItem& item, int index);
+    // The plain icon, without a result's detail.
+    void ShowWithoutResult(QTreeWidgetItem& item, int icon);
 
     QTreeWidget& Lv;
     TFileQueue& FileQueue;
