@@ -248,6 +248,9 @@ TEST_F(CheckWindow, HeaderClickSortsByVerdictAndTheQueueFollows) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(1) + 5, 5));
     EXPECT_EQ(queue[0].FullPath, Sample("whole.mp3"));
+    // The arrow stays where the last sort left it.
+    EXPECT_EQ(header->sortIndicatorSection(), TCheckColumn::Column);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 // The fix run addresses rows by their place: while it goes, no header click moves a row, so
