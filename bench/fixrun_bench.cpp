@@ -174,7 +174,11 @@ struct BenchProgram {
           form(*program.Windows().MainForm), errors(fakes.errors) {
         form.findChild<QTimer*>("TimerSplash")->setInterval(0);
         form.show();
-        fakes.dialogs.NextFiles.push_back(files);
+        std::vector<std::string> chosen;
+        for (const QString& file : files) {
+            chosen.push_back(QFile::encodeName(file).toStdString());
+        }
+        fakes.dialogs.NextFiles.push_back(chosen);
         form.findChild<QAction*>("AddFile1")->trigger();
         form.State().OutputOptions = options;
         errors.Reports.clear();

@@ -109,7 +109,11 @@ int SessionChild(QApplication& app) {
     TMainForm& form = *program.Windows().MainForm;
     form.findChild<QTimer*>("TimerSplash")->setInterval(0);
     form.show();
-    fakes.dialogs.NextFiles.push_back(inputs);
+    std::vector<std::string> chosen;
+    for (const QString& input : inputs) {
+        chosen.push_back(QFile::encodeName(input).toStdString());
+    }
+    fakes.dialogs.NextFiles.push_back(chosen);
     form.findChild<QAction*>("AddFile1")->trigger();
     form.State().OutputOptions = TOutputOptions{true, 0, ""};
     form.findChild<QAction*>("menuFix")->trigger();

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWrite.h"
 
+#include <QString>
 #include <cstdio>
 
 namespace {
@@ -57,6 +58,14 @@ std::string Html(const std::string& text) {
     return escaped;
 }
 
+// The page is UTF-8: a path that is not shows its name with replacement marks, and its link
+// keeps every byte in the address's percent-encoding.
+std::string HtmlPath(const std::string& path) {
+    const QByteArray address = "file://" + QByteArray::fromStdString(path).toPercentEncoding("/");
+    return "<a href=\"" + Html(address.toStdString()) + "\">" +
+           Html(QString::fromLocal8Bit(path).toUtf8().toStdString()) + "</a>";
+}
+
 std::vector<std::string> Fields(const TReportRow& row) {
     const TCheckResult& result = row.Result;
     return {row.Path,
@@ -110,8 +119,10 @@ std::string HtmlReport(const std::vector<TReportRow>& rows) {
     html += "</tr>\n";
     for (const TReportRow& row : rows) {
         html += row.Result.Verdict == TCheckResult::Kind::Ok ? "<tr>" : "<tr class=\"bad\">";
-        for (const std::string& field : Fields(row)) {
-            html += "<td>" + Html(field) + "</td>";
+        const std::vector<std::string> fields = Fields(row);
+        html += "<td>" + HtmlPath(fields.front()) + "</td>";
+        for (auto field = fields.begin() + 1; field != fields.end(); ++field) {
+            html += "<td>" + Html(*field) + "</td>";
         }
         html += "</tr>\n";
     }

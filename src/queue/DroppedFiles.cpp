@@ -1,8 +1,10 @@
 #include "queue/DroppedFiles.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/BytePaths.h"
+#include "queue/QueuedPath.h"
+
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -29,17 +31,32 @@ private:
     QList<QRegularExpression> m_expressions;
 };
 
-void CollectFolder(const QString& folder, const TNameMatch& match, QStringList& files) {
-    const QDir dir(folder);
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (match.Matches(file.fileName())) {
-            files.append(file.filePath());
+// A name as the user sees it: bytes that are not UTF-8 become replacement marks.
+QString Shown(const std::string& name) {
+    return QString::fromLocal8Bit(name);
+}
+
+// Name order without regard to case, as a file manager lists; the bytes decide between names
+// that show alike.
+bool NameOrder(const FolderEntry& a, const FolderEntry& b) {
+    const int shown = Shown(a.Name).compare(Shown(b.Name), Qt::CaseInsensitive);
+    return shown != 0 ? shown < 0 : a.Name < b.Name;
+}
+
+void CollectFolder(const std::string& folder, const TNameMatch& match,
+                   std::vector<std::string>& files) {
+    std::vector<FolderEntry> entries = ListFolder(folder);
+    std::sort(entries.begin(), entries.end(), NameOrder);
+    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+    for (const FolderEntry& entry : entries) {
+        if (!entry.Name.starts_with('.') && entry.Kind == PathKind::File &&
+            match.Matches(Shown(entry.Name))) {
+            files.push_back(prefix + entry.Name);
         }
     }
-    for (const QFileInfo& sub :
-         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        if (!sub.isSymLink()) {
-            CollectFolder(sub.filePath(), match, files);
+    for (const FolderEntry& entry : entries) {
+        if (!entry.Name.starts_with('.') && entry.Kind == PathKind::Folder && !entry.Link) {
+            CollectFolder(prefix + entry.Name, match, files);
         }
     }
 }
@@ -59,15 +76,16 @@ QStringList FilterPatterns(const QString& filter) {
     return patterns;
 }
 
-QStringList CollectDroppedFiles(const QStringList& droppedPaths, const QString& filter) {
+std::vector<std::string> CollectDroppedFiles(const std::vector<std::string>& droppedPaths,
+                                             const QString& filter) {
     const TNameMatch match(FilterPatterns(filter));
-    QStringList files;
-    for (const QString& path : droppedPaths) {
-        const QFileInfo info(path);
-        if (info.isDir()) {
-            CollectFolder(info.absoluteFilePath(), match, files);
-        } else if (info.isFile() && match.Matches(info.fileName())) {
-            files.append(info.absoluteFilePath());
+    std::vector<std::string> files;
+    for (const std::string& path : droppedPaths) {
+        const PathKind kind = KindOf(path);
+        if (kind == PathKind::Folder) {
+            CollectFolder(path, match, files);
+        } else if (kind == PathKind::File && match.Matches(Shown(SplitQueuedPath(path).File))) {
+            files.push_back(path);
         }
     }
     return files;

@@ -1,11 +1,11 @@
 #include "settings/ValidateOutputDirectory.h"
 
-#include <QDir>
+#include "platform/BytePaths.h"
 
-bool ValidateOutputDirectory(const QString& folder) {
-    if (folder.isEmpty()) {
+bool ValidateOutputDirectory(const std::string& folder) {
+    if (folder.empty()) {
         return false;
     }
-    // QDir::mkdir creates one level only: it fails when the parent is missing.
-    return QDir(folder).exists() || QDir().mkdir(folder);
+    // One level only: a missing parent fails.
+    return KindOf(folder) == PathKind::Folder || MakeFolder(folder);
 }

@@ -135,7 +135,7 @@ TEST_F(MainFormMenu, ShortcutsReachTheirCommandsAlsoTheHiddenF6) {
     StartAndShow();
     const std::size_t reports = Fake.errors.Reports.size();
     const std::string input = MakeFile("clip.mp3", 3000);
-    Fake.dialogs.NextFiles.push_back(QStringList{QString::fromStdString(input)});
+    Fake.dialogs.NextFiles.push_back(std::vector<std::string>{input});
 
     QTest::keyClick(&MainForm(), Qt::Key_F2);
     ASSERT_EQ(Fake.dialogs.Filters.size(), 1u);

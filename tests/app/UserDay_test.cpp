@@ -217,9 +217,9 @@ protected:
 
     // F2, with the open-files dialog answering the four inputs.
     void QueueTheFiles(Session& day) const {
-        QStringList chosen;
+        std::vector<std::string> chosen;
         for (const auto& [name, size] : Inputs) {
-            chosen << QString::fromStdString(Input(name));
+            chosen.push_back(Input(name));
         }
         day.dialogs.NextFiles.push_back(chosen);
         Press(day.MainForm(), Qt::Key_F2);

@@ -1,5 +1,6 @@
 #include "check/CheckReport.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,10 +31,35 @@ TEST(CheckReport, CsvQuotesSeparatorsAndDisarmsFormulas) {
 TEST(CheckReport, HtmlEscapesTextFromFiles) {
     const std::string html =
         HtmlReport({Row("/m/<b>x</b>&.mp3", TCheckResult::Kind::Unreadable, "Permission denied")});
-    EXPECT_NE(html.find("<td>/m/&lt;b&gt;x&lt;/b&gt;&amp;.mp3</td>"), std::string::npos);
+    EXPECT_NE(html.find(">/m/&lt;b&gt;x&lt;/b&gt;&amp;.mp3</a></td>"), std::string::npos);
     EXPECT_EQ(html.find("<b>x"), std::string::npos);
     EXPECT_NE(html.find("<tr class=\"bad\">"), std::string::npos);
     EXPECT_NE(html.find("<td>unreadable: Permission denied</td>"), std::string::npos);
+}
+
+// GBK and Latin-1 names: the CSV file keeps the path's bytes; the page, which is UTF-8, shows
+// replacement marks and keeps the bytes in the link's address.
+TEST(CheckReport, PathsThatAreNotUtf8KeepTheirBytes) {
+    struct Case {
+        std::string Path;
+        std::string Shown;
+        std::string Address;
+    };
+    const Case cases[] = {
+        {"/m/\xD6\xD0\xCE\xC4.mp3", "/m/\uFFFD\uFFFD\uFFFD\uFFFD.mp3",
+         "file:///m/%D6%D0%CE%C4.mp3"},
+        {"/disc/caf\xE9.mp3", "/disc/caf\uFFFD.mp3", "file:///disc/caf%E9.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Address);
+        const std::vector<TReportRow> rows = {Row(c.Path, TCheckResult::Kind::Ok, "")};
+        EXPECT_NE(CsvReport(rows).find("\r\n" + c.Path + ",1234,"), std::string::npos);
+        const std::string html = HtmlReport(rows);
+        EXPECT_NE(html.find("<td><a href=\"" + c.Address + "\">" + c.Shown + "</a></td>"),
+                  std::string::npos)
+            << html;
+        EXPECT_TRUE(QString::fromUtf8(html).toUtf8().toStdString() == html);
+    }
 }
 
 TEST(CheckReport, HtmlPageLiesBesideTheCsvFile) {

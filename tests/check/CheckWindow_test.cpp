@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <filesystem>
 
 namespace {
 
@@ -314,6 +316,30 @@ TEST_F(CheckWindow, SaveReportWritesCsvAndHtml) {
     const std::string html = ReadWhole(Folder.Path("report.html"));
     EXPECT_NE(html.find("<td>OK</td>"), std::string::npos);
     EXPECT_NE(html.find("2 files checked, 1 not OK."), std::string::npos);
+    EXPECT_TRUE(ReportsSinceShown().empty());
+}
+
+// A GBK and a Latin-1 name: each file is checked under its own bytes, and the report's CSV
+// file names it with those bytes.
+TEST_F(CheckWindow, NamesThatAreNotUtf8AreCheckedAndReportedExactly) {
+    const std::string song = Folder.Path("\xB8\xE8.mp3"); // "歌" in GBK
+    const std::string picture = Folder.Path("caf\xE9.png");
+    std::filesystem::copy_file(Sample("whole.mp3"), song);
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(QString::fromStdString(Folder.Path("plain.png"))));
+    std::filesystem::rename(Folder.Path("plain.png"), picture);
+    AddFiles({song, picture});
+    CheckAndWait();
+
+    EXPECT_EQ(Verdict(0), "OK");
+    EXPECT_EQ(Verdict(1), "OK");
+    const std::string csv = Folder.Path("report.csv");
+    Fake.dialogs.NextSaveNames.push_back(QString::fromStdString(csv));
+    SaveReport->trigger();
+    const std::string text = ReadWhole(csv);
+    EXPECT_NE(text.find("\r\n" + song + ",48945,mp3,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n" + picture + ","), std::string::npos) << text;
     EXPECT_TRUE(ReportsSinceShown().empty());
 }
 

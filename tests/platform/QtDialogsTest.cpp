@@ -113,7 +113,9 @@ TEST(QtDialogs, OpenFilesShowsTheLabelsAsGivenAndReturnsTheChoice) {
     EXPECT_EQ(selectedType, 0);
     EXPECT_EQ(mode, QFileDialog::ExistingFiles);
     ASSERT_TRUE(files.has_value());
-    EXPECT_EQ(*files, (QStringList{dir.filePath("a.avi"), dir.filePath("b.wma")}));
+    EXPECT_EQ(*files,
+              (std::vector<std::string>{QFile::encodeName(dir.filePath("a.avi")).toStdString(),
+                                        QFile::encodeName(dir.filePath("b.wma")).toStdString()}));
 }
 
 TEST(QtDialogs, CancelledDialogsAnswerNothing) {
@@ -174,7 +176,7 @@ TEST(QtDialogs, BrowseFolderOffersFoldersUnderItsTitle) {
     EXPECT_EQ(start, dir.path());
     EXPECT_TRUE(dirsOnly);
     ASSERT_TRUE(folder.has_value());
-    EXPECT_EQ(*folder, dir.filePath("out"));
+    EXPECT_EQ(*folder, QFile::encodeName(dir.filePath("out")).toStdString());
 }
 
 TEST(QtDialogs, MessageShowsTheTextUnderTheApplicationTitle) {

@@ -1,4 +1,5 @@
 #include "app/gui/Unit1.h"
+#include "platform/FileUrlPath.h"
 #include "queue/DroppedFiles.h"
 #include "queue/MediaFilter.h"
 #include "queue/gui/QueueList.h"
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -123,6 +126,37 @@ TEST_F(QueueDrop, ADropDuringARunWaitsForTheNextRun) {
 
     Find<QAction>("menuFix")->trigger();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Folder.Path("[Fixed]later.mp3"))));
+}
+
+// GBK and Latin-1 names, dropped themselves and found in dropped folders, are queued with their
+// bytes; the file manager's addresses carry each byte percent-encoded.
+TEST_F(QueueDrop, NamesThatAreNotUtf8AreQueuedExactly) {
+    const std::string root = Folder.Folder();
+    const std::string gbkFolder = root + "\xD2\xF4\xC0\xD6"; // "音乐"
+    const std::string latinFile = root + "caf\xE9.mp3";
+    ASSERT_TRUE(std::filesystem::create_directories(gbkFolder + "/d\xE9j\xE0"));
+    for (const std::string& path :
+         {latinFile, gbkFolder + "/\xD6\xD0\xCE\xC4.avi", gbkFolder + "/A.mp3",
+          gbkFolder + "/\xD6\xD0\xCE\xC4.txt", gbkFolder + "/d\xE9j\xE0/\xC7\xFA.wav"}) {
+        std::ofstream(path) << "x";
+    }
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({UrlOfLocalPath(latinFile), UrlOfLocalPath(gbkFolder)});
+
+    ASSERT_TRUE(Drop(*data));
+
+    const TFileQueue& queue = MainForm().State().FileQueue;
+    std::vector<std::string> queued;
+    for (std::size_t i = 0; i < queue.Count(); ++i) {
+        queued.push_back(queue[i].FullPath);
+    }
+    EXPECT_EQ(queued, (std::vector<std::string>{latinFile, gbkFolder + "/A.mp3",
+                                                gbkFolder + "/\xD6\xD0\xCE\xC4.avi",
+                                                gbkFolder + "/d\xE9j\xE0/\xC7\xFA.wav"}));
+    const QString mark = QString::fromUtf8("\uFFFD");
+    EXPECT_EQ(Rows().value(0), "1 caf" + mark + ".mp3 " + QString::fromStdString(root));
+    EXPECT_EQ(Rows().value(2), "3 " + mark.repeated(4) + ".avi " + QString::fromStdString(root) +
+                                   mark.repeated(4) + "/");
 }
 
 TEST(DroppedFiles, FilterPatternsAreEveryChoicesPatternsOnce) {

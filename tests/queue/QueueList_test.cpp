@@ -15,7 +15,11 @@ protected:
         Lv = Find<QTreeWidget>("Lv");
     }
     void Add(const QStringList& paths) {
-        Fake.dialogs.NextFiles.push_back(paths);
+        std::vector<std::string> chosen;
+        for (const QString& path : paths) {
+            chosen.push_back(path.toStdString());
+        }
+        Fake.dialogs.NextFiles.push_back(chosen);
         Find<QAction>("AddFile1")->trigger();
     }
     void Select(std::initializer_list<int> rows) {

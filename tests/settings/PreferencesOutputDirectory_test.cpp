@@ -3,10 +3,13 @@
 #include "support/ProgramFolderFixture.h"
 
 #include <QDir>
-#include <QFile>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct FolderCase {
     const char* Name; // below the temporary folder; "" for the field left empty
@@ -17,28 +20,32 @@ struct FolderCase {
 
 TEST(ValidateOutputDirectoryTest, ExistingOrOneLevelBelowAnExistingFolder) {
     const FolderCase cases[] = {
-        {"existing", true, "existing", ""},      {"new", true, "new", ""},
-        {"with slash/", true, "with slash", ""}, {"existing/inner", true, "existing/inner", ""},
-        {"two/levels", false, "", "two"},        {"a file", false, "", ""},
+        {"existing", true, "existing", ""},
+        {"new", true, "new", ""},
+        {"with slash/", true, "with slash", ""},
+        {"existing/inner", true, "existing/inner", ""},
+        {"two/levels", false, "", "two"},
+        {"a file", false, "", ""},
         {"a file/below", false, "", ""},
+        // GBK and Latin-1 names: made and found under their own bytes.
+        {"\xD6\xD0\xCE\xC4", true, "\xD6\xD0\xCE\xC4", ""},
+        {"existing/caf\xE9", true, "existing/caf\xE9", ""},
     };
     for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.Name);
         ProgramFolderFixture folder;
-        const QString root = QString::fromStdString(folder.Folder());
-        ASSERT_TRUE(QDir().mkdir(root + "existing"));
-        QFile file(root + "a file");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
+        const std::string root = folder.Folder();
+        ASSERT_TRUE(fs::create_directory(root + "existing"));
+        std::ofstream(root + "a file").close();
 
         EXPECT_EQ(ValidateOutputDirectory(root + c.Name), c.Valid);
         if (*c.Exists != '\0') {
-            EXPECT_TRUE(QDir(root + c.Exists).exists());
+            EXPECT_TRUE(fs::is_directory(root + c.Exists));
         }
         if (*c.Missing != '\0') {
-            EXPECT_FALSE(QFile::exists(root + c.Missing));
+            EXPECT_FALSE(fs::exists(root + c.Missing));
         }
-        EXPECT_TRUE(QFileInfo(root + "a file").isFile());
+        EXPECT_TRUE(fs::is_regular_file(root + "a file"));
     }
 }
 

@@ -188,7 +188,7 @@ TEST_F(PreferencesOutputTest, OkChecksTheFolderWhateverTheChoices) {
 TEST_F(PreferencesOutputTest, BrowseFillsTheFieldOnlyWhenAFolderIsChosen) {
     Form.TransferIn({true, 1, "/start here"});
     Form.show();
-    Fake.dialogs.NextFolders = {QString("/chosen/folder"), std::nullopt};
+    Fake.dialogs.NextFolders = {std::string("/chosen/folder"), std::nullopt};
     Click("DirectoryBrowse");
     EXPECT_EQ(Field()->text(), "/chosen/folder");
     Click("DirectoryBrowse");

@@ -68,11 +68,7 @@ QWidget* ProgramFixture::MainFormWidget() const {
 }
 
 void ProgramFixture::AddFiles(const std::vector<std::string>& paths) {
-    QStringList list;
-    for (const std::string& path : paths) {
-        list << QString::fromStdString(path);
-    }
-    Fake.dialogs.NextFiles.push_back(list);
+    Fake.dialogs.NextFiles.push_back(paths);
     Find<QAction>("AddFile1")->trigger();
 }
 

@@ -1,6 +1,7 @@
 #include "check/gui/QtPictureCheck.h"
 
 #include "platform/AppError.h"
+#include "platform/OpenFileByPath.h"
 #include "platform/gui/Jpeg.h"
 
 #include <QByteArray>
@@ -51,8 +52,8 @@ bool TQtPictureCheck::Claims(const std::string& path, std::string_view head) con
 }
 
 PictureCheck::Outcome TQtPictureCheck::Check(const std::string& path) {
-    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    const bool opened = file.open(QIODevice::ReadOnly);
+    QFile file;
+    const bool opened = OpenForReading(file, path);
     const QByteArray head = opened ? file.peek(16) : QByteArray();
     const std::string_view headView(head.constData(), static_cast<std::size_t>(head.size()));
     if (JpegContent(headView) || (JpegName(path) && !PictureContent(headView))) {

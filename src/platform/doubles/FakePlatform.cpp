@@ -57,7 +57,7 @@ std::unique_ptr<RegistryKey> FakeRegistry::OpenKey(const std::string& path, bool
     return std::make_unique<FakeRegistryKey>(found->second);
 }
 
-std::optional<QStringList> FakeDialogs::OpenFiles(QWidget*, const QString& filter) {
+std::optional<std::vector<std::string>> FakeDialogs::OpenFiles(QWidget*, const QString& filter) {
     Filters.push_back(filter);
     return TakeFront(NextFiles);
 }
@@ -67,8 +67,8 @@ std::optional<QColor> FakeDialogs::ChooseColor(QWidget*, const QColor& initial) 
     return TakeFront(NextColors);
 }
 
-std::optional<QString> FakeDialogs::BrowseFolder(QWidget*, const QString& title,
-                                                 const QString& initialFolder) {
+std::optional<std::string> FakeDialogs::BrowseFolder(QWidget*, const QString& title,
+                                                     const QString& initialFolder) {
     FolderTitles.push_back(title);
     FolderInitials.push_back(initialFolder);
     return TakeFront(NextFolders);

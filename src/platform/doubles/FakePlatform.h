@@ -47,18 +47,19 @@ public:
 
 class FakeDialogs final : public Dialogs {
 public:
-    std::optional<QStringList> OpenFiles(QWidget* parent, const QString& filter) override;
+    std::optional<std::vector<std::string>> OpenFiles(QWidget* parent,
+                                                      const QString& filter) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
-    std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
-                                        const QString& initialFolder) override;
+    std::optional<std::string> BrowseFolder(QWidget* parent, const QString& title,
+                                            const QString& initialFolder) override;
     std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& filter,
                                     const QString& initialName) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
 
     // Answers, taken front first; an empty queue answers "cancelled".
-    std::deque<std::optional<QStringList>> NextFiles;
+    std::deque<std::optional<std::vector<std::string>>> NextFiles;
     std::deque<std::optional<QColor>> NextColors;
-    std::deque<std::optional<QString>> NextFolders;
+    std::deque<std::optional<std::string>> NextFolders;
     std::deque<std::optional<QString>> NextSaveNames;
     // What was asked.
     std::vector<QString> Filters;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -12,12 +14,14 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Multi-select open dialog. filter is "label|patterns|label|patterns...", patterns joined
-    // by ";"; the first entry is preselected. Chosen names need not exist.
-    virtual std::optional<QStringList> OpenFiles(QWidget* parent, const QString& filter) = 0;
+    // by ";"; the first entry is preselected. Chosen names need not exist. Paths are bytes, so
+    // a name that is not UTF-8 comes back exactly.
+    virtual std::optional<std::vector<std::string>> OpenFiles(QWidget* parent,
+                                                              const QString& filter) = 0;
     virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
-    // Folder browser; initialFolder is preselected when it exists.
-    virtual std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
-                                                const QString& initialFolder) = 0;
+    // Folder browser; initialFolder is preselected when it exists. The path in bytes.
+    virtual std::optional<std::string> BrowseFolder(QWidget* parent, const QString& title,
+                                                    const QString& initialFolder) = 0;
     // Save dialog for one file name; an existing file is confirmed by the user before it is
     // returned. filter as for OpenFiles.
     virtual std::optional<QString> SaveFile(QWidget* parent, const QString& title,

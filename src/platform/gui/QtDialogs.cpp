@@ -1,5 +1,6 @@
 #include "platform/gui/QtDialogs.h"
 
+#include "platform/FileUrlPath.h"
 #include "platform/gui/PlainMessageBox.h"
 
 #include <QColorDialog>
@@ -8,15 +9,32 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-std::optional<QStringList> QtDialogs::OpenFiles(QWidget* parent, const QString& filter) {
+namespace {
+
+// Addresses rather than names: a desktop's own dialog hands over each byte of a name that is
+// not UTF-8 in its address, where a QString name would have replacement marks.
+std::vector<std::string> LocalPaths(const QList<QUrl>& urls) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : urls) {
+        if (std::optional<std::string> path = LocalPathOfUrl(url)) {
+            paths.push_back(std::move(*path));
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> QtDialogs::OpenFiles(QWidget* parent,
+                                                             const QString& filter) {
     const QStringList filters = NameFilters(filter);
     QString first = filters.value(0);
     // HideNameFilterDetails: the user sees each label exactly as given, without the patterns
     // added for Qt.
-    const QStringList files =
-        QFileDialog::getOpenFileNames(parent, QString(), QString(), filters.join(";;"), &first,
-                                      QFileDialog::HideNameFilterDetails);
-    if (files.isEmpty()) {
+    std::vector<std::string> files = LocalPaths(
+        QFileDialog::getOpenFileUrls(parent, QString(), QUrl(), filters.join(";;"), &first,
+                                     QFileDialog::HideNameFilterDetails, {"file"}));
+    if (files.empty()) {
         return std::nullopt;
     }
     return files;
@@ -30,14 +48,15 @@ std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& init
     return color;
 }
 
-std::optional<QString> QtDialogs::BrowseFolder(QWidget* parent, const QString& title,
-                                               const QString& initialFolder) {
-    const QString folder = QFileDialog::getExistingDirectory(
-        parent, title, StartFolder(initialFolder), QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty()) {
+std::optional<std::string> QtDialogs::BrowseFolder(QWidget* parent, const QString& title,
+                                                   const QString& initialFolder) {
+    const std::vector<std::string> folder = LocalPaths({QFileDialog::getExistingDirectoryUrl(
+        parent, title, QUrl::fromLocalFile(StartFolder(initialFolder)), QFileDialog::ShowDirsOnly,
+        {"file"})});
+    if (folder.empty() || folder.front().empty()) {
         return std::nullopt;
     }
-    return folder;
+    return folder.front();
 }
 
 std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& title,

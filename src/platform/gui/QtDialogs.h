@@ -5,10 +5,11 @@
 // The standard dialogs as Qt's own.
 class QtDialogs final : public Dialogs {
 public:
-    std::optional<QStringList> OpenFiles(QWidget* parent, const QString& filter) override;
+    std::optional<std::vector<std::string>> OpenFiles(QWidget* parent,
+                                                      const QString& filter) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
-    std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
-                                        const QString& initialFolder) override;
+    std::optional<std::string> BrowseFolder(QWidget* parent, const QString& title,
+                                            const QString& initialFolder) override;
     std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& filter,
                                     const QString& initialName) override;
     void ShowMessage(QWidget* parent, const QString& text) override;

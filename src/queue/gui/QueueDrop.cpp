@@ -1,5 +1,6 @@
 #include "queue/gui/QueueDrop.h"
 
+#include "platform/FileUrlPath.h"
 #include "queue/DroppedFiles.h"
 #include "queue/gui/QueueList.h"
 
@@ -10,14 +11,14 @@
 
 namespace {
 
-QStringList LocalPaths(const QMimeData* data) {
-    QStringList paths;
+std::vector<std::string> LocalPaths(const QMimeData* data) {
+    std::vector<std::string> paths;
     if (data == nullptr) {
         return paths;
     }
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            paths.append(url.toLocalFile());
+        if (std::optional<std::string> path = LocalPathOfUrl(url)) {
+            paths.push_back(std::move(*path));
         }
     }
     return paths;
@@ -35,7 +36,7 @@ bool TQueueDrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (LocalPaths(drag->mimeData()).isEmpty()) {
+        if (LocalPaths(drag->mimeData()).empty()) {
             drag->ignore();
         } else {
             drag->acceptProposedAction();

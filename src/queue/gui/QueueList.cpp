@@ -23,22 +23,25 @@ TQueueList::TQueueList(QTreeWidget& lv, TFileQueue& fileQueue, Dialogs& dialogs,
 }
 
 void TQueueList::AddFilesFromDialog() {
-    const std::optional<QStringList> chosen = m_dialogs.OpenFiles(m_dialogParent, Filter);
+    const std::optional<std::vector<std::string>> chosen =
+        m_dialogs.OpenFiles(m_dialogParent, Filter);
     if (chosen) {
         AppendFiles(*chosen);
     }
 }
 
-void TQueueList::AppendFiles(const QStringList& fullPaths) {
+void TQueueList::AppendFiles(const std::vector<std::string>& fullPaths) {
     const int k = static_cast<int>(FileQueue.Count());
-    for (int j = 0; j < fullPaths.size(); ++j) {
-        const std::string fullPath = fullPaths[j].toLocal8Bit().toStdString();
+    for (std::size_t j = 0; j < fullPaths.size(); ++j) {
+        const std::string& fullPath = fullPaths[j];
         const TQueuedPath split = SplitQueuedPath(fullPath);
         FileQueue.Append(fullPath);
         auto* item = new QTreeWidgetItem(&Lv);
-        item->setText(NumberColumn, QString::number(k + j + 1));
+        item->setText(NumberColumn, QString::number(k + static_cast<int>(j) + 1));
         item->setText(FileColumn, QString::fromLocal8Bit(split.File));
+        item->setData(FileColumn, PathBytesRole, QByteArray::fromStdString(split.File));
         item->setText(DirectoryColumn, QString::fromLocal8Bit(split.Directory));
+        item->setData(DirectoryColumn, PathBytesRole, QByteArray::fromStdString(split.Directory));
         SetIcon(*item, QueuedIcon);
     }
 }
@@ -76,11 +79,11 @@ int TQueueList::RowCount() const {
 }
 
 std::string TQueueList::RowDirectory(int row) const {
-    return Lv.topLevelItem(row)->text(DirectoryColumn).toLocal8Bit().toStdString();
+    return Lv.topLevelItem(row)->data(DirectoryColumn, PathBytesRole).toByteArray().toStdString();
 }
 
 std::string TQueueList::RowFile(int row) const {
-    return Lv.topLevelItem(row)->text(FileColumn).toLocal8Bit().toStdString();
+    return Lv.topLevelItem(row)->data(FileColumn, PathBytesRole).toByteArray().toStdString();
 }
 
 void TQueueList::ClearRowResult(int row) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <string>
+#include <vector>
 
 class Dialogs;
 class QTreeWidget;
@@ -22,6 +24,9 @@ public:
     static constexpr int IconIndexRole = Qt::UserRole;
     // The row's FileOutcome as a number, once a run has given it more than the tick.
     static constexpr int ResultRole = Qt::UserRole + 1;
+    // The file and folder columns' bytes: their texts show a name that is not UTF-8 with
+    // replacement marks, and only the bytes name the file.
+    static constexpr int PathBytesRole = Qt::UserRole + 2;
 
     // resultIcons: verified, salvaged, failed, in that order.
     TQueueList(QTreeWidget& lv, TFileQueue& fileQueue, Dialogs& dialogs, const TImageList& icons,
@@ -34,7 +39,7 @@ public:
     // Appends the files chosen in the add dialog; a cancelled dialog changes nothing.
     void AddFilesFromDialog();
     // Appends the files at these full paths as the add dialog does, numbered on from the last row.
-    void AppendFiles(const QStringList& fullPaths);
+    void AppendFiles(const std::vector<std::string>& fullPaths);
     // Removes the selected rows and their entries, then numbers every row anew.
     void DeleteSelectedRows();
     void SelectAll();

@@ -48,7 +48,7 @@ void TOutputPage::TransferIn(const TOutputOptions& options) {
     } else if (options.OutputDirOption == 1) {
         m_outputDirOption2->setChecked(true);
     }
-    m_editOutputDirectory->setText(QString::fromLocal8Bit(options.OutputDirectory));
+    SetOutputDirectory(options.OutputDirectory);
     m_verifyCopies->setChecked(options.VerifyCopies);
     m_salvageReads->setChecked(options.SalvageReads);
 }
@@ -64,7 +64,20 @@ void TOutputPage::TransferOut(TOutputOptions& options) const {
     } else if (m_outputDirOption2->isChecked()) {
         options.OutputDirOption = 1;
     }
-    options.OutputDirectory = m_editOutputDirectory->text().toLocal8Bit().toStdString();
+    options.OutputDirectory = OutputDirectory();
     options.VerifyCopies = m_verifyCopies->isChecked();
     options.SalvageReads = m_salvageReads->isChecked();
+}
+
+std::string TOutputPage::OutputDirectory() const {
+    const QString text = m_editOutputDirectory->text();
+    if (text == QString::fromLocal8Bit(m_outputDirectory)) {
+        return m_outputDirectory;
+    }
+    return text.toLocal8Bit().toStdString();
+}
+
+void TOutputPage::SetOutputDirectory(const std::string& folder) {
+    m_outputDirectory = folder;
+    m_editOutputDirectory->setText(QString::fromLocal8Bit(folder));
 }

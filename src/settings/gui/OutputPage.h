@@ -3,6 +3,7 @@
 #include "settings/OutputOptions.h"
 
 #include <QWidget>
+#include <string>
 
 class QCheckBox;
 class QLineEdit;
@@ -24,6 +25,10 @@ public:
     void TransferOut(TOutputOptions& options) const;
 
     QLineEdit* EditOutputDirectory() const { return m_editOutputDirectory; }
+    // The folder field as a path. The field shows a name that is not UTF-8 with replacement
+    // marks; while its text is what was last set, the path is the bytes set.
+    std::string OutputDirectory() const;
+    void SetOutputDirectory(const std::string& folder);
     QPushButton* DirectoryBrowse() const { return m_directoryBrowse; }
 
 private:
@@ -37,4 +42,5 @@ private:
     QPushButton* m_directoryBrowse;
     QCheckBox* m_verifyCopies;
     QCheckBox* m_salvageReads;
+    std::string m_outputDirectory;
 };

@@ -111,11 +111,12 @@ void TForm2::SaveMediaPreferences() {
 }
 
 bool TForm2::ValidateOutputDirectory() {
-    const QString folder = TabSheet2->EditOutputDirectory()->text();
+    const std::string folder = TabSheet2->OutputDirectory();
     if (::ValidateOutputDirectory(folder)) {
         return true;
     }
-    m_platform.dialogs.ShowMessage(this, "Cannot create temp directory " + folder);
+    m_platform.dialogs.ShowMessage(this, "Cannot create temp directory " +
+                                             QString::fromLocal8Bit(folder));
     return false;
 }
 
@@ -195,11 +196,10 @@ void TForm2::ImageButtonClick() {
 }
 
 void TForm2::DirectoryBrowseClick() {
-    QLineEdit* field = TabSheet2->EditOutputDirectory();
-    const auto chosen =
-        m_platform.dialogs.BrowseFolder(this, "Set output directory", field->text());
+    const auto chosen = m_platform.dialogs.BrowseFolder(this, "Set output directory",
+                                                        TabSheet2->EditOutputDirectory()->text());
     if (chosen) {
-        field->setText(*chosen);
+        TabSheet2->SetOutputDirectory(*chosen);
     }
 }
 

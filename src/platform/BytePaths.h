@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The file system reached by a path's bytes. Qt's own listings pass over names that are not
+// UTF-8 (GBK names from older Chinese systems, Latin-1 names from old discs) and its QString
+// paths cannot name them, so a name is kept here exactly as the system gives it.
+
+enum class PathKind { Missing, File, Folder, Other };
+
+// What the path leads to, symbolic links followed.
+PathKind KindOf(const std::string& path);
+
+struct FolderEntry {
+    std::string Name;
+    PathKind Kind = PathKind::Missing; // links followed; Missing for a dangling link
+    bool Link = false;                 // the entry itself is a symbolic link
+};
+
+// The entries of a folder other than "." and "..", in the system's order; none when it cannot
+// be read.
+std::vector<FolderEntry> ListFolder(const std::string& folder);
+
+// Creates one folder level; false when it cannot be made.
+bool MakeFolder(const std::string& path);
+
+// Whether this user may write the file or folder.
+bool MayWrite(const std::string& path);
