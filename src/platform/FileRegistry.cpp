@@ -5,8 +5,12 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,21 +41,31 @@ std::optional<std::vector<std::string>> KeyNames(const std::string& path) {
     return names;
 }
 
+// The failure, then the file or folder of the store that caused it and the system's reason.
+AppError StoreError(const std::string& failure, const char* what, const std::filesystem::path& path,
+                    const std::string& reason) {
+    return AppError(failure + ". " + what + " \"" + path.string() + "\". " + reason);
+}
+
 void CreateKeyFile(const std::filesystem::path& folder, const std::filesystem::path& file,
                    const std::string& failure) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        throw AppError(failure + ". " + error.message());
+        throw StoreError(failure, "Cannot create folder", folder, error.message());
     }
     if (std::filesystem::is_regular_file(file, error)) {
         return;
     }
-    // NewOnly: a key that another process has created meanwhile keeps its values.
-    QFile created(QFile::decodeName(file.c_str()));
-    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-        !std::filesystem::is_regular_file(file, error)) {
-        throw AppError(failure + ". " + created.errorString().toLocal8Bit().toStdString());
+    // O_EXCL: a key that another process has created meanwhile keeps its values.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    const int reason = errno;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        throw StoreError(failure, "Cannot create file", file, std::strerror(reason));
     }
 }
 
@@ -83,8 +97,8 @@ std::unique_ptr<RegistryKey> FileRegistry::OpenKey(const std::string& path, bool
     }
     std::error_code error;
     if (!create && !std::filesystem::is_regular_file(file, error)) {
-        throw AppError(failure + ". " +
-                       (error ? error.message() : Reason(std::errc::no_such_file_or_directory)));
+        throw StoreError(failure, "Cannot open file", file,
+                         error ? error.message() : Reason(std::errc::no_such_file_or_directory));
     }
     return std::make_unique<FileRegistryKey>(file);
 }

@@ -2,9 +2,12 @@
 
 #include "platform/AppError.h"
 #include "platform/AtomicFileWrite.h"
+#include "platform/OpenFileByPath.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -54,13 +57,14 @@ std::string DamageText(const std::filesystem::path& path, int line) {
 
 // failure starts the text of every error, e.g. "Failed to get data for 'Path'".
 KeyFile Load(const std::filesystem::path& path, const std::string& failure) {
-    QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw AppError(failure + ". " + ErrorText(file));
+    QFile file;
+    if (!OpenForReading(file, path.string())) {
+        throw AppError(failure + ". " +
+                       CannotOpenFileError(path.string(), std::strerror(errno)).what());
     }
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        throw AppError(failure + ". " + ErrorText(file));
+        throw AppError(failure + ". " + CannotOpenFileError(path.string(), ErrorText(file)).what());
     }
     KeyFile key;
     int lineNumber = 0;
@@ -121,7 +125,7 @@ void FileRegistryKey::WriteString(const std::string& name, const std::string& va
     KeyFile key = Load(m_file, failure);
     key.Entries[name] = {StringType, value};
     if (const auto reason = WriteFileAtomically(m_file.string(), Serialize(key.Entries))) {
-        throw AppError(failure + ". " + *reason);
+        throw AppError(failure + ". " + CannotCreateFileError(m_file.string(), *reason).what());
     }
     if (key.DamagedLine != 0) {
         throw AppError(DamageText(m_file, key.DamagedLine) +

@@ -1,50 +1,54 @@
 #include "settings/SettingsLocation.h"
 
-#include <QDir>
+#include "platform/AppError.h"
+#include "platform/BytePaths.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
 
-namespace {
-
-QString Local(const std::string& text) {
-    return QString::fromLocal8Bit(text.c_str());
-}
-
-bool ProgramFolderIsWritable(const std::string& programFolder) {
-    return QFileInfo(Local(programFolder)).isWritable();
-}
-
-} // namespace
+namespace fs = std::filesystem;
 
 std::string UserSettingsFolder() {
-    return (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/velmora/")
-        .toLocal8Bit()
+    return QFile::encodeName(
+               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               "/velmora/")
         .toStdString();
 }
 
 std::string SettingsFileToRead(const std::string& programFolder, const std::string& name) {
     const std::string beside = programFolder + name;
-    if (ProgramFolderIsWritable(programFolder)) {
+    if (MayWrite(programFolder)) {
         return beside;
     }
     const std::string user = UserSettingsFolder() + name;
-    return QFileInfo::exists(Local(user)) ? user : beside;
+    std::error_code error;
+    return fs::exists(user, error) ? user : beside;
 }
 
 std::string SettingsFileToWrite(const std::string& programFolder, const std::string& name) {
     const std::string beside = programFolder + name;
-    if (ProgramFolderIsWritable(programFolder)) {
+    if (MayWrite(programFolder)) {
         return beside;
     }
-    const std::string user = UserSettingsFolder() + name;
-    // A folder that cannot be made shows up as the write's own error on this path.
-    if (!QFileInfo::exists(Local(user)) && QDir().mkpath(Local(UserSettingsFolder())) &&
-        QFile::copy(Local(beside), Local(user))) {
+    const std::string folder = UserSettingsFolder();
+    const std::string user = folder + name;
+    std::error_code error;
+    if (fs::exists(user, error)) {
+        return user;
+    }
+    // The write that follows would only see the folder missing; the cause is here.
+    fs::create_directories(folder, error);
+    if (error) {
+        throw AppError("Cannot create folder \"" + folder + "\". " + error.message());
+    }
+    if (fs::copy_file(beside, user, error)) {
         // The shipped copy may be read-only; the user's copy is the user's to change.
-        QFile(Local(user))
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        fs::permissions(user,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read,
+                        error);
     }
     return user;
 }

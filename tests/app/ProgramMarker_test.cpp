@@ -4,9 +4,13 @@
 #include "platform/FileRegistry.h"
 #include "platform/doubles/FakePlatform.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -96,6 +100,50 @@ TEST(ProgramMarker, AStoreThatCannotBeWrittenRaises) {
     } catch (const AppError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("Failed to create key Software/Velmora. ", 0), 0u)
             << error.what();
+    }
+}
+
+// A store the user may not write: the error names the file or folder and the system's cause.
+TEST(ProgramMarker, AStoreTheUserMayNotWriteNamesThePathAndTheCause) {
+    struct Case {
+        const char* Name;
+        std::filesystem::perms Mode; // of the path below
+        std::string Path;            // below the root; "" for the root itself
+        std::string Failure;
+        std::string Named;
+    };
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec;
+    const Case cases[] = {
+        {"a read-only root", readOnly, "", "Failed to create key Software/Velmora",
+         "Cannot create file \"<root>/Software.key\""},
+        {"a read-only key file", std::filesystem::perms::owner_read, "Software/Velmora.key",
+         "Failed to set data for 'Path'", "Cannot create file \"<root>/Software/Velmora.key\""},
+        {"an unreadable key file", std::filesystem::perms::owner_write, "Software/Velmora.key",
+         "Failed to set data for 'Path'", "Cannot open file \"<root>/Software/Velmora.key\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ProgramFolderFixture folder;
+        const std::string root = folder.Path("registry");
+        std::filesystem::create_directory(root);
+        if (!c.Path.empty()) {
+            FileRegistry earlier(root);
+            WriteProgramMarker(earlier, "Velmora", "/p/velmora");
+        }
+        HandToUnprivileged(folder.Folder());
+        std::filesystem::permissions(root + "/" + c.Path, c.Mode);
+        std::string named = c.Named;
+        named.replace(named.find("<root>"), 6, root);
+        RunUnprivileged([&] {
+            FileRegistry registry(root);
+            try {
+                WriteProgramMarker(registry, "Velmora", "/p/velmora");
+                ADD_FAILURE() << "no error";
+            } catch (const AppError& error) {
+                EXPECT_EQ(std::string(error.what()),
+                          c.Failure + ". " + named + ". " + std::strerror(EACCES));
+            }
+        });
     }
 }
 

@@ -163,7 +163,8 @@ TEST_F(FileRegistryTest, WriteThatRunsOutOfRoomKeepsTheKeyFileWhole) {
         error = ErrorOf([&] { key->WriteString("Path", std::string(64, 'x')); });
     }
     ASSERT_TRUE(limited);
-    EXPECT_EQ(error, "Failed to set data for 'Path'. " + std::string(std::strerror(EFBIG)));
+    EXPECT_EQ(error, "Failed to set data for 'Path'. Cannot create file \"" + file + "\". " +
+                         std::string(std::strerror(EFBIG)));
     EXPECT_EQ(key->ReadString("Path"), "/opt/velmora/velmora");
     const std::vector<std::string> expected{"Software", "Software.key", "Software/Velmora.key"};
     EXPECT_EQ(FilesUnderRoot(), expected);
@@ -172,33 +173,41 @@ TEST_F(FileRegistryTest, WriteThatRunsOutOfRoomKeepsTheKeyFileWhole) {
 TEST_F(FileRegistryTest, MissingKeyOpensOnlyWithCreate) {
     FileRegistry registry(Root());
     EXPECT_EQ(ErrorOf([&] { registry.OpenKey("Software/Velmora", false); }),
-              "Failed to open key Software/Velmora. No such file or directory");
+              "Failed to open key Software/Velmora. Cannot open file \"" +
+                  (Root() / "Software/Velmora.key").string() + "\". No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(Root()));
     registry.OpenKey("Software/Velmora", true);
     EXPECT_EQ(ErrorOf([&] { registry.OpenKey("Software/Velmora", false); }), "no error");
     EXPECT_EQ(ErrorOf([&] { registry.OpenKey("Software", false); }), "no error");
     EXPECT_EQ(ErrorOf([&] { registry.OpenKey("Software/Velmora/Sub", false); }),
-              "Failed to open key Software/Velmora/Sub. No such file or directory");
+              "Failed to open key Software/Velmora/Sub. Cannot open file \"" +
+                  (Root() / "Software/Velmora/Sub.key").string() + "\". No such file or directory");
 }
 
 TEST_F(FileRegistryTest, UnwritableRootRaises) {
     // A file where a folder should be stops a write even for root, unlike permission bits.
+    const std::string root = m_dir.path().toStdString() + "/plain/registry";
     std::ofstream(m_dir.path().toStdString() + "/plain") << "not a folder";
-    FileRegistry registry(m_dir.path().toStdString() + "/plain/registry");
+    FileRegistry registry(root);
     EXPECT_EQ(ErrorOf([&] { registry.OpenKey("Software/Velmora", true); }),
-              "Failed to create key Software/Velmora. Not a directory");
+              "Failed to create key Software/Velmora. Cannot create folder \"" + root +
+                  "\". Not a directory");
     EXPECT_EQ(ErrorOf([&] { registry.OpenKey("Software/Velmora", false); }),
-              "Failed to open key Software/Velmora. Not a directory");
+              "Failed to open key Software/Velmora. Cannot open file \"" + root +
+                  "/Software/Velmora.key\". Not a directory");
 }
 
 TEST_F(FileRegistryTest, DeletedKeyFailsInsteadOfComingBack) {
     FileRegistry registry(Root());
     const auto key = registry.OpenKey("Software/Velmora", true);
-    std::filesystem::remove(Root() / "Software/Velmora.key");
+    const std::string file = (Root() / "Software/Velmora.key").string();
+    std::filesystem::remove(file);
     EXPECT_EQ(ErrorOf([&] { key->WriteString("Path", "x"); }),
-              "Failed to set data for 'Path'. No such file or directory");
+              "Failed to set data for 'Path'. Cannot open file \"" + file +
+                  "\". No such file or directory");
     EXPECT_EQ(ErrorOf([&] { key->ReadString("Path"); }),
-              "Failed to get data for 'Path'. No such file or directory");
+              "Failed to get data for 'Path'. Cannot open file \"" + file +
+                  "\". No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(Root() / "Software/Velmora.key"));
 }
 

@@ -1,5 +1,6 @@
 #include "settings/SettingsLocation.h"
 
+#include "platform/AppError.h"
 #include "settings/OutputOptionsStore.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ReadWhole.h"
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -96,6 +100,36 @@ TEST_P(SettingsLocationReadOnly, TheFirstSaveGoesToTheUsersConfigFolderKeepingTh
     for (const std::string& line : c.savedLines) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << saved;
     }
+}
+
+// A read-only program folder and a home where the settings folder cannot be made: the save's
+// error names that folder and the cause, not the file that a missing folder cannot hold.
+TEST_F(SettingsLocation, ASettingsFolderThatCannotBeMadeIsNamedWithTheCause) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const std::string homePath = home.path().toStdString();
+    HandToUnprivileged(homePath);
+    HandToUnprivileged(Program.Folder());
+    const auto readAndEnter =
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+        std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+    std::filesystem::permissions(homePath, readAndEnter);
+    std::filesystem::permissions(Program.Folder(), readAndEnter);
+    const QByteArray ownHome = qgetenv("HOME");
+    RunUnprivileged([&] {
+        qputenv("HOME", QByteArray::fromStdString(homePath));
+        try {
+            SaveOutputOptions(Program.Folder(), TOutputOptions{});
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot create folder \"" + homePath +
+                                                     "/.qttest/config/velmora/\". " +
+                                                     std::strerror(EACCES));
+        }
+    });
+    qputenv("HOME", ownHome);
+    std::filesystem::permissions(homePath, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(Program.Folder(), std::filesystem::perms::owner_all);
 }
 
 std::string LoadedOutputDirOption(const std::string& programFolder) {
