@@ -1,17 +1,28 @@
+#include "app/gui/Unit1.h"
 #include "platform/SkinFile.h"
+#include "platform/gui/QtSkinEngine.h"
+#include "support/ProgramFixture.h"
+#include "ui/SkinChoice.h"
+#include "ui/gui/UnitAbout.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -76,12 +87,83 @@ TEST_P(ShippedSkin, QtTakesItWithoutComplaint) {
     EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join("\n").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin,
-                         testing::Values("1", "Longhorn", "MacOS", "MP10", "MSN", "RealOne",
-                                         "OneOrange", "SportsOrange", "XPBlue", "XPOrange", "Mint"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "1" ? std::string("One")
-                                                                   : std::string(info.param);
-                         });
+// The whole program started with a shipped skin chosen, through the real skin engine.
+class ProgramUnderShippedSkin : public ProgramFixture,
+                                public testing::WithParamInterface<const char*> {
+protected:
+    ProgramUnderShippedSkin() {
+        Skins = &m_engine;
+        const std::string name = GetParam();
+        std::filesystem::copy_file(std::string(VELMORA_DATA_DIR) + "skins/" + name + ".ssk",
+                                   Folder.Path("skins/" + name + ".ssk"));
+        SaveSkinName(Folder.Folder(), "Velmora", name);
+    }
+    // The windows go before the engine they were skinned by.
+    ~ProgramUnderShippedSkin() override { Program.reset(); }
+
+    // The colours of the label as drawn.
+    static std::set<QRgb> Drawn(QLabel& label) {
+        const QImage image = label.grab().toImage();
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                colours.insert(image.pixel(x, y) & 0xFFFFFF);
+            }
+        }
+        return colours;
+    }
+
+private:
+    QtSkinEngine m_engine;
+};
+
+// The company label's two looks are its own, whatever the skin's sheet says about labels.
+TEST_P(ProgramUnderShippedSkin, CompanyLabelKeepsItsIdleAndHoverLooks) {
+    StartAndShow();
+    ASSERT_TRUE(MainForm().styleSheet().contains("Velmora skin:"));
+    QLabel* label = Find<QLabel>("Label2");
+    const auto expectIdle = [&] {
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_TRUE(label->font().italic());
+        EXPECT_FALSE(label->font().bold());
+        EXPECT_FALSE(label->font().underline());
+        EXPECT_EQ(label->font().pixelSize(), 17);
+        EXPECT_TRUE(Drawn(*label).count(0xC0C0C0));
+    };
+    expectIdle();
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &move);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_FALSE(label->font().italic());
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_TRUE(label->font().underline());
+    EXPECT_EQ(label->font().pixelSize(), 17);
+    EXPECT_TRUE(Drawn(*label).count(0x000000));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(label, &leave);
+    expectIdle();
+
+    // The about box's company label keeps its black, 19-pixel bold.
+    QLabel* company = Program->Windows().AboutForm->Company;
+    company->ensurePolished();
+    EXPECT_EQ(company->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_TRUE(company->font().bold());
+    EXPECT_EQ(company->font().pixelSize(), 19);
+}
+
+const char* const ShippedSkinNames[] = {"1",      "Longhorn", "MacOS",     "MP10",
+                                        "MSN",    "RealOne",  "OneOrange", "SportsOrange",
+                                        "XPBlue", "XPOrange", "Mint"};
+
+std::string SkinTestName(const testing::TestParamInfo<const char*>& info) {
+    return std::string(info.param) == "1" ? std::string("One") : std::string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin, testing::ValuesIn(ShippedSkinNames), SkinTestName);
+INSTANTIATE_TEST_SUITE_P(Skins, ProgramUnderShippedSkin, testing::ValuesIn(ShippedSkinNames),
+                         SkinTestName);
 
 } // namespace

@@ -39,6 +39,13 @@ QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
     return timer;
 }
 
+void SetOwnStyle(QLabel& label, const QString& sheet) {
+    // Every mouse move sets the hover style; only a change needs a new polish.
+    if (label.styleSheet() != sheet) {
+        label.setStyleSheet(sheet);
+    }
+}
+
 } // namespace
 
 TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* parent)
@@ -271,26 +278,16 @@ void TMainForm::ArrangeControls() {
     Panel1->move(layout.Panel1Left, layout.Panel1Top);
 }
 
+// The label's own style sheet: a skin's sheet on the window yields to it, so the two styles
+// look the same under every skin. Size and family stay the label's font's.
 void TMainForm::SetLabel2Idle() {
-    QFont font = Label2->font();
-    font.setItalic(true);
-    font.setBold(false);
-    font.setUnderline(false);
-    Label2->setFont(font);
-    QPalette palette = Label2->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
-    Label2->setPalette(palette);
+    SetOwnStyle(*Label2, "QLabel { color: #c0c0c0; font-style: italic; font-weight: normal; "
+                         "text-decoration: none; }");
 }
 
 void TMainForm::Label2MouseMove() {
-    QFont font = Label2->font();
-    font.setItalic(false);
-    font.setBold(true);
-    font.setUnderline(true);
-    Label2->setFont(font);
-    QPalette palette = Label2->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    Label2->setPalette(palette);
+    SetOwnStyle(*Label2, "QLabel { color: #000000; font-style: normal; font-weight: bold; "
+                         "text-decoration: underline; }");
 }
 
 void TMainForm::Label2MouseLeave() {
