@@ -2,11 +2,15 @@
 #include "app/EditionProfile.h"
 #include "app/EditionRows.h"
 #include "platform/gui/LibJpeg.h"
+#include "support/ReadWhole.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 
 namespace {
@@ -53,6 +57,45 @@ TEST(ShippedEditionData, EachShortNameHasASplashPicture) {
         }
         EXPECT_GT(colours.size(), 100u);
     }
+}
+
+// F1 opens the edition's help file: every edition ships one, titled with its own brand and
+// naming no other, whose pictures lie beside it.
+TEST(ShippedEditionData, EveryEditionHasItsOwnManual) {
+    for (int index = 0; index < EditionRowCount; ++index) {
+        const TEditionRow& row = EditionRow(index);
+        SCOPED_TRACE(row.HelpFile);
+        const std::string manual = DataFolder + row.HelpFile;
+        ASSERT_TRUE(std::filesystem::is_regular_file(manual));
+        const std::string text = ReadWhole(manual);
+        const std::string title = std::string(row.BrandName) + " " + row.ProductTitle;
+        EXPECT_NE(text.find("<title>" + title + " — User Manual</title>"), std::string::npos);
+        for (int other = 0; other < EditionRowCount; ++other) {
+            if (std::string(EditionRow(other).BrandName) != row.BrandName) {
+                EXPECT_EQ(text.find(EditionRow(other).BrandName), std::string::npos)
+                    << EditionRow(other).BrandName;
+            }
+        }
+        const std::regex picture("src=\"([^\"]+)\"");
+        int pictures = 0;
+        for (auto found = std::sregex_iterator(text.begin(), text.end(), picture);
+             found != std::sregex_iterator(); ++found, ++pictures) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder + (*found)[1].str()))
+                << (*found)[1].str();
+        }
+        EXPECT_GT(pictures, 5);
+    }
+}
+
+// The other brands' manuals are what their generator makes of Velmora's.
+TEST(ShippedEditionData, ManualsOfOtherBrandsAreGeneratedFromVelmoras) {
+    const QTemporaryDir work;
+    const std::string folder = work.path().toStdString();
+    std::filesystem::copy_file(DataFolder + VelmoraHelpFile, folder + "/" + VelmoraHelpFile);
+    const std::string command =
+        "'" + DataFolder + "../scripts/edition_manuals.sh' '" + folder + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadWhole(folder + "/" + KorvaneHelpFile), ReadWhole(DataFolder + KorvaneHelpFile));
 }
 
 } // namespace

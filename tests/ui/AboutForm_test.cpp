@@ -54,6 +54,18 @@ TEST_F(AboutForm, LabelsShowTheProfile) {
     EXPECT_EQ(About().Memo1->toPlainText(), "Date:06-09-2003");
 }
 
+// The hand marks the two links; the company label is no link (its click is the hidden gesture's).
+TEST_F(AboutForm, OnlyTheLinksShowTheHandCursor) {
+    StartWithProfile();
+    Show();
+    EXPECT_FALSE(About().Company->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(About().Company->cursor().shape(), Qt::ArrowCursor);
+    for (const QLabel* link : {About().URL, About().EMAIL}) {
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor)
+            << link->objectName().toStdString();
+    }
+}
+
 TEST_F(AboutForm, LongTitleIsMadeSmallerToStayInsideTheBox) {
     StartWithProfile();
     MainForm().State().EditionProfile.ProductTitle = "A Very Long Media Repair Studio Title";

@@ -84,7 +84,6 @@ TAboutForm::TAboutForm(Platform& platform, std::string programFolder, QWidget* p
     Image1->installEventFilter(this);
 
     Company = MakeLabel(this, "Company", 248, 11, 19, true, Qt::black);
-    Company->setCursor(Qt::PointingHandCursor);
     Company->installEventFilter(this);
     // Stacked white, grey, black, the black one on top: an embossed title.
     ProductName1 = MakeLabel(this, "ProductName1", 246, 36, 48, true, Qt::white);
