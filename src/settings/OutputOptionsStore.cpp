@@ -4,6 +4,7 @@
 #include "settings/OptionFile.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -35,5 +36,13 @@ void SaveOutputOptions(const std::string& programFolder, const TOutputOptions& o
 }
 
 std::string DefaultOutputDirectory() {
-    return QDir::homePath().toLocal8Bit().toStdString();
+    // HOME's own bytes: QDir::homePath would turn a name that is not UTF-8 into replacement marks.
+    std::string home = qgetenv("HOME").toStdString();
+    if (home.empty()) {
+        return QFile::encodeName(QDir::homePath()).toStdString();
+    }
+    while (home.size() > 1 && home.ends_with('/')) {
+        home.pop_back();
+    }
+    return home;
 }

@@ -12,5 +12,5 @@
 void LoadOutputOptions(const std::string& programFolder, TOutputOptions& options);
 void SaveOutputOptions(const std::string& programFolder, const TOutputOptions& options);
 
-// The default output folder: the user's home folder.
+// The default output folder: the user's home folder, its path's bytes as HOME gives them.
 std::string DefaultOutputDirectory();

@@ -25,6 +25,21 @@ protected:
     ProgramFolderFixture Folder;
 };
 
+// A home folder whose name is not UTF-8 (GBK, Latin-1) is the default with its own bytes.
+TEST(DefaultOutputDirectoryTest, IsHomeWithItsBytes) {
+    const QByteArray ownHome = qgetenv("HOME");
+    const std::pair<const char*, const char*> homes[] = {
+        {"/home/\xD5\xC5\xC8\xFD", "/home/\xD5\xC5\xC8\xFD"}, // "张三" in GBK
+        {"/home/ren\xE9/", "/home/ren\xE9"},
+        {"/", "/"},
+    };
+    for (const auto& [home, folder] : homes) {
+        qputenv("HOME", home);
+        EXPECT_EQ(DefaultOutputDirectory(), folder);
+    }
+    qputenv("HOME", ownHome);
+}
+
 TEST_F(OutputOptionsStore, WithoutAFileTheDefaultsAreSavedAsANewFile) {
     const TOutputOptions options = Loaded();
     EXPECT_TRUE(options.CreateNewOutputFile);
