@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
@@ -16,7 +17,8 @@ bool FolderOfExists(const std::string& path) {
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string TextOf(int systemError, const std::string& path) {
+// The first line of the error box; offset is the byte where a read or write failed, or -1.
+std::string TextOf(int systemError, const std::string& path, std::int64_t offset) {
     switch (systemError) {
     case ENOENT:
         return FolderOfExists(path) ? "File not found" : "Invalid filename";
@@ -36,15 +38,47 @@ std::string TextOf(int systemError, const std::string& path) {
     case EFBIG:
     case EDQUOT:
         return "Disk full";
-    default:
-        return "I/O error " + std::to_string(systemError);
+    default: {
+        // The number alone tells the user nothing: the system's reason follows it.
+        std::string text = "I/O error " + std::to_string(systemError) + " (" +
+                           std::system_category().message(systemError) + ")";
+        if (offset >= 0) {
+            text += " at byte " + std::to_string(offset);
+        }
+        return text;
     }
+    }
+}
+
+std::string ReadErrorText(int systemError, const std::string& path, std::int64_t offset,
+                          bool suggestSalvage) {
+    std::string text = TextOf(systemError, path, offset) + "\n" + path;
+    if (suggestSalvage && IsMediaError(systemError)) {
+        text +=
+            "\n打开 \"选项 > 偏爱... > 输出\" 中的 \"尽量恢复可读数据\" 可复制此文件中可读的部分, "
+            "不可读处以零填充";
+    }
+    return text;
 }
 
 } // namespace
 
 AppError MediaFileError(int systemError, const std::string& path) {
-    return AppError(TextOf(systemError, path) + "\n" + path);
+    return AppError(TextOf(systemError, path, -1) + "\n" + path);
+}
+
+MediaReadError::MediaReadError(int systemError, const std::string& path, std::int64_t offset,
+                               bool suggestSalvage)
+    : AppError(ReadErrorText(systemError, path, offset, suggestSalvage)),
+      m_systemError(systemError), m_offset(offset) {}
+
+AppError MediaWriteError(int systemError, const std::string& path, std::int64_t offset) {
+    return AppError(TextOf(systemError, path, offset) + "\n" + path);
+}
+
+bool IsMediaError(int systemError) {
+    return systemError == EIO || systemError == ENXIO || systemError == EBADMSG ||
+           systemError == ENODATA || systemError == EREMOTEIO;
 }
 
 AppError NotARegularFileError(const std::string& path) {

@@ -1,12 +1,10 @@
 #include "platform/MediaInput.h"
 
-#include "platform/LostRanges.h"
 #include "platform/MediaFileError.h"
 #include "platform/MediaOutput.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,14 +12,6 @@
 namespace {
 
 constexpr std::int64_t BufferSize = 1 << 20;
-// Salvage retries pieces down to one sector, cut on the input's sector boundaries.
-constexpr std::int64_t SectorSize = 512;
-
-// The errors of a medium that cannot deliver some of its blocks.
-bool IsMediaError(int error) {
-    return error == EIO || error == ENXIO || error == EBADMSG || error == ENODATA ||
-           error == EREMOTEIO;
-}
 
 } // namespace
 
@@ -119,24 +109,9 @@ std::int64_t MediaInput::ReadInto(MediaOutput* output, std::int64_t count) {
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got < 0 && m_lost && IsMediaError(errno)) {
-            const off_t offset = ::lseek(m_fd, 0, SEEK_CUR);
-            if (offset < 0) {
-                throw MediaFileError(errno, m_path);
-            }
-            const std::int64_t rescued = Salvage(offset, std::min(count - moved, BufferSize));
-            ::lseek(m_fd, offset + rescued, SEEK_SET);
-            if (output) {
-                output->Write(m_buffer.get(), rescued);
-            }
-            moved += rescued;
-            if (rescued == 0) {
-                break;
-            }
-            continue;
-        }
         if (got < 0) {
-            throw MediaFileError(errno, m_path);
+            const int error = errno;
+            throw MediaReadError(error, m_path, ::lseek(m_fd, 0, SEEK_CUR), m_salvageHint);
         }
         if (got == 0) {
             break;
@@ -149,44 +124,20 @@ std::int64_t MediaInput::ReadInto(MediaOutput* output, std::int64_t count) {
     return moved;
 }
 
-std::int64_t MediaInput::Salvage(std::int64_t offset, std::int64_t count) {
-    count = std::max<std::int64_t>(0, std::min(count, Length() - offset));
-    RescuePieces(m_buffer.get(), offset, count);
-    return count;
-}
-
-void MediaInput::RescuePieces(char* buffer, std::int64_t offset, std::int64_t count) {
-    int error = 0;
-    const std::int64_t got = TryReadAt(buffer, count, offset, error);
-    if (error == 0) {
-        // A file that shrank under us: what is gone counts as lost.
-        std::memset(buffer + got, 0, static_cast<std::size_t>(count - got));
-        m_lost->Add(offset + got, count - got);
-        return;
-    }
-    if (!IsMediaError(error)) {
-        throw MediaFileError(error, m_path);
-    }
-    const std::int64_t firstBoundary = (offset / SectorSize + 1) * SectorSize;
-    const std::int64_t lastBoundary = (offset + count - 1) / SectorSize * SectorSize;
-    if (firstBoundary > lastBoundary) {
-        // Within one sector: nothing smaller is worth a retry.
-        std::memset(buffer, 0, static_cast<std::size_t>(count));
-        m_lost->Add(offset, count);
-        return;
-    }
-    // Halves cut on sector boundaries, so each bad sector is found in a few reads.
-    const std::int64_t cut =
-        std::clamp((offset + count / 2) / SectorSize * SectorSize, firstBoundary, lastBoundary);
-    RescuePieces(buffer, offset, cut - offset);
-    RescuePieces(buffer + (cut - offset), cut, offset + count - cut);
-}
-
 std::int64_t MediaInput::ReadAt(char* buffer, std::int64_t count, std::int64_t offset) {
     int error = 0;
     const std::int64_t got = TryReadAt(buffer, count, offset, error);
     if (error != 0) {
-        throw MediaFileError(error, m_path);
+        throw MediaReadError(error, m_path, offset + got, m_salvageHint);
+    }
+    return got;
+}
+
+std::int64_t MediaInput::ReadUntilFailureAt(char* buffer, std::int64_t count, std::int64_t offset) {
+    int error = 0;
+    const std::int64_t got = TryReadAt(buffer, count, offset, error);
+    if (error != 0 && !IsMediaError(error)) {
+        throw MediaReadError(error, m_path, offset + got, false);
     }
     return got;
 }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-class LostRanges;
 class MediaOutput;
 
 // What shows that a file changed: its length and the time of its last change (which, unlike
@@ -22,7 +21,8 @@ struct FileStamp {
 // A queued file opened for the fix run. It is opened for reading only: nothing is ever written
 // to an input, and files on read-only media or without write rights are processed all the same.
 // Only regular files are taken; the open never waits (a named pipe without a writer).
-// Every failure raises the AppError of MediaFileError, naming the input.
+// Every failure raises the AppError of MediaFileError (MediaReadError for reads), naming the
+// input.
 class MediaInput final {
 public:
     explicit MediaInput(std::string path, MediaCalls& calls = MediaCalls::System());
@@ -38,12 +38,14 @@ public:
     // Moves the next count bytes into output, or only reads them through when output is null.
     // Returns the number moved, which is less than count only at the end of the input.
     std::int64_t MoveTo(MediaOutput* output, std::int64_t count);
-    // Salvage: from now on a block that fails with a media error (EIO and its kin) is read
-    // again in smaller pieces down to 512 bytes; pieces that still fail become zeros and are
-    // recorded in lost, and the reading goes on. Null: the first failure raises, as always.
-    void SalvageInto(LostRanges* lost) { m_lost = lost; }
-    // Up to count bytes from offset, fewer only at the end; a failure raises.
+    // Read errors of a worn medium name the salvage option, which copies the readable parts; off
+    // while the salvage is on.
+    void SetSalvageHint(bool hint) { m_salvageHint = hint; }
+    // Up to count bytes from offset, fewer only at the end; a failure raises MediaReadError.
     std::int64_t ReadAt(char* buffer, std::int64_t count, std::int64_t offset);
+    // The salvage's read: up to count bytes from offset, fewer at the end or where a worn medium
+    // fails (that failure is not raised: the bytes missing are the answer); other failures raise.
+    std::int64_t ReadUntilFailureAt(char* buffer, std::int64_t count, std::int64_t offset);
     void Close();
 
 private:
@@ -52,10 +54,6 @@ private:
     // read and write path carries on from there and reports a real fault against its file.
     std::int64_t CopyInKernel(MediaOutput& output, std::int64_t count);
     std::int64_t ReadInto(MediaOutput* output, std::int64_t count);
-    // Fills the buffer with the count bytes at offset, zeros where they cannot be read;
-    // returns how many there were before the end.
-    std::int64_t Salvage(std::int64_t offset, std::int64_t count);
-    void RescuePieces(char* buffer, std::int64_t offset, std::int64_t count);
     // Reads until count bytes, the end, or a failure, whose number goes to error.
     std::int64_t TryReadAt(char* buffer, std::int64_t count, std::int64_t offset, int& error);
 
@@ -64,5 +62,5 @@ private:
     MediaCalls& m_calls;
     bool m_kernelCopy = true;
     std::unique_ptr<char[]> m_buffer;
-    LostRanges* m_lost = nullptr;
+    bool m_salvageHint = true;
 };

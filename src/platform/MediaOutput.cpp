@@ -115,13 +115,27 @@ void MediaOutput::Write(const char* data, std::int64_t count) {
             continue;
         }
         if (written < 0) {
-            throw MediaFileError(errno, m_path);
+            const int error = errno;
+            throw MediaWriteError(error, m_path, ::lseek(m_fd, 0, SEEK_CUR));
         }
         if (written == 0) {
             throw MediaFileError(ENOSPC, m_path);
         }
         data += written;
         count -= written;
+    }
+}
+
+void MediaOutput::WriteAt(const char* data, std::int64_t count, std::int64_t offset) {
+    if (::lseek(m_fd, offset, SEEK_SET) < 0) {
+        throw MediaWriteError(errno, m_path, offset);
+    }
+    Write(data, count);
+}
+
+void MediaOutput::SetLength(std::int64_t length) {
+    if (::ftruncate(m_fd, length) != 0) {
+        throw MediaWriteError(errno, m_path, length);
     }
 }
 

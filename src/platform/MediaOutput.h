@@ -22,6 +22,9 @@ public:
     Q_DISABLE_COPY_MOVE(MediaOutput)
 
     void Write(const char* data, std::int64_t count);
+    // The salvage writes what it reads where it belongs, into a copy of the input's length.
+    void WriteAt(const char* data, std::int64_t count, std::int64_t offset);
+    void SetLength(std::int64_t length);
     // For a verified copy: the bytes reach the device and leave the cache, then are read back.
     void FlushToDevice();
     // Up to count bytes from offset; fewer only at the copy's end. A read error raises.

@@ -13,6 +13,13 @@ std::string LossLines(const TFileResult& result) {
 
 std::string StoppedLine(const TFileResult& result) {
     const std::string read = std::to_string(result.ReadBytes);
+    if (result.LostBytes > 0) {
+        // Stopped in or after a salvage, which reads all over the file, not a prefix of it.
+        const std::string input = std::to_string(result.InputBytes);
+        return result.PrefixCopy
+                   ? "已停止: 副本与原文件同长 (" + input + " 字节), 其中 " + read + " 字节已读出"
+                   : "已停止: 已读出原文件 " + input + " 字节中的 " + read + " 字节";
+    }
     if (result.ReadBytes < result.InputBytes) {
         return std::string(result.PrefixCopy ? "已停止: 副本只含原文件的前 "
                                              : "已停止: 只读过原文件的前 ") +

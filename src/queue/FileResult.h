@@ -24,7 +24,8 @@ struct TFileResult {
     // For Failed: the error's text.
     std::string Error;
     // For Stopped: the input's first ReadBytes of its InputBytes were read, and copied when
-    // PrefixCopy (the copy on disk then holds exactly those).
+    // PrefixCopy (the copy on disk then holds exactly those). After a salvage took over (lost
+    // bytes), ReadBytes were read anywhere in the input and the copy has the input's length.
     std::int64_t ReadBytes = 0;
     std::int64_t InputBytes = 0;
     bool PrefixCopy = false;

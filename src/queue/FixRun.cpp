@@ -11,6 +11,8 @@
 #include "queue/FixRunRows.h"
 #include "queue/FixRunState.h"
 #include "queue/RescueMap.h"
+#include "queue/Salvage.h"
+#include "queue/SalvageProgress.h"
 #include "queue/StepTransfer.h"
 #include "queue/StepVerify.h"
 
@@ -139,19 +141,22 @@ TFileResult TFixRun::CopyFileForFix(int row) {
     if (options.CreateNewOutputFile) {
         CheckNotQueued(outputPath);
     }
-    LostRanges lost;
-    if (options.SalvageReads) {
-        input.SalvageInto(&lost);
-    }
+    input.SetSalvageHint(!options.SalvageReads);
     std::optional<MediaOutput> output;
     if (options.CreateNewOutputFile) {
         output.emplace(outputPath, m_calls);
     }
-    TStepTransfer transfer(input, output ? &*output : nullptr);
+    std::int64_t step = 0;
+    TSalvageProgress salvageProgress(m_display, m_state, sizeKiB, step);
+    std::optional<TSalvage> salvage;
+    if (options.SalvageReads) {
+        salvage.emplace(input, output ? &*output : nullptr, salvageProgress);
+    }
+    TStepTransfer transfer(input, output ? &*output : nullptr, salvage ? &*salvage : nullptr);
     // Count-downs instead of step % 10 and step % 100: the loop runs a million times per GiB.
     int untilPump = 0;
     int untilFaces = 0;
-    for (std::int64_t step = 0; step <= sizeKiB; ++step) {
+    for (; step <= sizeKiB; ++step) {
         if (!m_state.FixRunning) {
             break;
         }
@@ -160,6 +165,10 @@ TFileResult TFixRun::CopyFileForFix(int row) {
             m_display.ProcessMessages();
         }
         transfer.Step();
+        if (transfer.Salvaged()) {
+            // The salvage has read the rest of the file and moved the bars as it went.
+            step = sizeKiB;
+        }
         m_display.SetFilePosition(step);
         m_display.SetRunPosition(m_state.DoneKiB + step);
         if (untilFaces-- == 0) {
@@ -171,6 +180,7 @@ TFileResult TFixRun::CopyFileForFix(int row) {
     if (output) {
         CheckUnchanged(input, measured, path);
     }
+    const LostRanges lost = salvage ? salvage->Lost() : LostRanges();
     TFileResult result;
     if (output && options.VerifyCopies && m_state.FixRunning) {
         result.Verified = VerifyCopy(input, *output, lost, transfer.Moved(), sizeKiB);
@@ -178,10 +188,11 @@ TFileResult TFixRun::CopyFileForFix(int row) {
     }
     input.Close();
     if (output) {
-        // Also after Stop: the copy then holds the bytes of the steps done.
+        // Also after Stop: the copy then holds the bytes of the steps done, or after a salvage
+        // has taken over, the input's length with zeros where nothing was read.
         output->Commit();
         if (!lost.Empty()) {
-            WriteRescueMap(outputPath, lost, transfer.Moved());
+            WriteRescueMap(outputPath, RescueMapText(salvage->Areas(), salvage->Position()));
             result.MapPath = RescueMapPath(outputPath);
         }
     }
@@ -189,7 +200,7 @@ TFileResult TFixRun::CopyFileForFix(int row) {
     result.LostBytes = lost.Total();
     if (!m_state.FixRunning) {
         result.Outcome = FileOutcome::Stopped;
-        result.ReadBytes = transfer.Moved();
+        result.ReadBytes = transfer.Moved() - lost.Total();
         result.InputBytes = measured.Length;
         result.PrefixCopy = output.has_value();
     } else if (!lost.Empty()) {
@@ -229,11 +240,9 @@ bool TFixRun::VerifyCopy(MediaInput& input, MediaOutput& copy, const LostRanges&
     return true;
 }
 
-void TFixRun::WriteRescueMap(const std::string& copyPath, const LostRanges& lost,
-                             std::int64_t size) {
+void TFixRun::WriteRescueMap(const std::string& copyPath, const std::string& text) {
     const std::string path = RescueMapPath(copyPath);
-    if (const std::optional<std::string> failure =
-            WriteFileAtomically(path, RescueMapText(lost, size))) {
+    if (const std::optional<std::string> failure = WriteFileAtomically(path, text)) {
         throw CannotCreateFileError(path, *failure);
     }
 }

@@ -56,7 +56,7 @@ private:
     // Reads the flushed copy back from the device in the copy's steps; false after Stop.
     bool VerifyCopy(MediaInput& input, MediaOutput& copy, const LostRanges& lost,
                     std::int64_t length, std::int64_t sizeKiB);
-    void WriteRescueMap(const std::string& copyPath, const LostRanges& lost, std::int64_t size);
+    void WriteRescueMap(const std::string& copyPath, const std::string& text);
     // Refuses a copy of an input whose length or change time is no longer what was measured.
     static void CheckUnchanged(const MediaInput& input, const FileStamp& measured,
                                const std::string& path);

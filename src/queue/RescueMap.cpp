@@ -4,36 +4,41 @@
 
 namespace {
 
-std::string Block(std::int64_t offset, std::int64_t length, char status) {
-    char line[64];
-    std::snprintf(line, sizeof line, "0x%08llX  0x%08llX  %c\n",
-                  static_cast<unsigned long long>(offset), static_cast<unsigned long long>(length),
-                  status);
-    return line;
+std::string Hex(std::int64_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// The comment line that tells a reader what the salvage was doing.
+std::string PhaseComment(const RescuePosition& position) {
+    switch (position.Phase) {
+    case RescueStatus::NonTried:
+        return "# Stopped while copying non-tried blocks... Pass " + std::to_string(position.Pass) +
+               (position.Backwards ? " (backwards)\n" : " (forwards)\n");
+    case RescueStatus::NonTrimmed:
+        return "# Stopped while trimming failed blocks...\n";
+    case RescueStatus::NonScraped:
+        return "# Stopped while scraping failed blocks...\n";
+    case RescueStatus::BadSector:
+        return "# Stopped while retrying bad sectors...\n";
+    case RescueStatus::Finished:
+        break;
+    }
+    return "# Finished\n";
 }
 
 } // namespace
 
-std::string RescueMapText(const LostRanges& lost, std::int64_t size) {
-    // The position ddrescue reports is where it stopped; ours is the last bad block.
-    const std::int64_t position = lost.Empty() ? 0 : lost.Ranges().back().Offset;
-    char status[64];
-    std::snprintf(status, sizeof status, "0x%08llX     +               1\n",
-                  static_cast<unsigned long long>(position));
-    std::string text = "# Mapfile. Created by Velmora\n"
+std::string RescueMapText(const RescueAreas& areas, const RescuePosition& position) {
+    std::string text = "# Mapfile. Created by Velmora\n" + PhaseComment(position) +
                        "# current_pos  current_status  current_pass\n";
-    text += status;
+    text += Hex(position.Pos) + "     " + static_cast<char>(position.Phase) + "               " +
+            std::to_string(position.Pass) + "\n";
     text += "#      pos        size  status\n";
-    std::int64_t next = 0;
-    for (const LostRanges::Range& range : lost.Ranges()) {
-        if (range.Offset > next) {
-            text += Block(next, range.Offset - next, '+');
-        }
-        text += Block(range.Offset, range.Length, '-');
-        next = range.Offset + range.Length;
-    }
-    if (size > next) {
-        text += Block(next, size - next, '+');
+    for (const RescueAreas::Area& area : areas.Areas()) {
+        text +=
+            Hex(area.Pos) + "  " + Hex(area.Size) + "  " + static_cast<char>(area.Status) + "\n";
     }
     return text;
 }

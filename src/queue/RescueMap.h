@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/LostRanges.h"
+#include "queue/RescueAreas.h"
 
-#include <cstdint>
 #include <string>
 
-// The unreadable ranges of a salvaged input as a GNU ddrescue mapfile, so ddrescuelog and map
-// viewers read it: every byte of the first `size` bytes is in one block, "+" read, "-" bad.
-std::string RescueMapText(const LostRanges& lost, std::int64_t size);
+// A salvage's areas as a GNU ddrescue mapfile, so ddrescuelog and map viewers read it: the
+// status line says where the salvage finished or was stopped, and every byte of the input is in
+// one block with its status ('?' not tried, '*' not trimmed, '/' not scraped, '-' bad, '+' read).
+std::string RescueMapText(const RescueAreas& areas, const RescuePosition& position);
 
 // Where the map of a copy goes: beside it, the copy's name followed by ".map".
 inline std::string RescueMapPath(const std::string& copyPath) {

@@ -1,6 +1,7 @@
 // A test file system that serves one file, "media.bin", of a given size, whose reads fail
-// with EIO wherever they touch one of the given byte ranges, as reads of a worn medium do.
-// Usage: velmora_badfs <mount point> <size> [<offset>:<length>[,...]]
+// with EIO wherever they touch one of the given byte ranges, as reads of a worn medium do, each
+// failure after the given delay, as a worn medium's reads take long to give up.
+// Usage: velmora_badfs <mount point> <size> [<offset>:<length>[,...] [<ms per failed read>]]
 // Runs in the foreground until unmounted.
 #define FUSE_USE_VERSION 31
 
@@ -10,11 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,7 @@ namespace {
 const char* const FileName = "/media.bin";
 std::int64_t g_size = 0;
 std::vector<std::pair<std::int64_t, std::int64_t>> g_bad;
+std::chrono::milliseconds g_failedReadDelay{0};
 
 bool TouchesBadRange(std::int64_t offset, std::int64_t length) {
     return std::any_of(g_bad.begin(), g_bad.end(), [&](const auto& range) {
@@ -76,6 +80,7 @@ int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info*) 
     }
     const std::int64_t length = std::min<std::int64_t>(size, g_size - offset);
     if (TouchesBadRange(offset, length)) {
+        std::this_thread::sleep_for(g_failedReadDelay);
         return -EIO;
     }
     for (std::int64_t i = 0; i < length; ++i) {
@@ -103,11 +108,17 @@ bool ParseRanges(const std::string& text) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 3 || argc > 4 || (argc == 4 && !ParseRanges(argv[3]))) {
-        std::fprintf(stderr, "usage: %s <mount point> <size> [<offset>:<length>,...]\n", argv[0]);
+    if (argc < 3 || argc > 5 || (argc >= 4 && !ParseRanges(argv[3]))) {
+        std::fprintf(stderr,
+                     "usage: %s <mount point> <size> [<offset>:<length>,... [<ms per failed "
+                     "read>]]\n",
+                     argv[0]);
         return 2;
     }
     g_size = std::atoll(argv[2]);
+    if (argc == 5) {
+        g_failedReadDelay = std::chrono::milliseconds(std::atoll(argv[4]));
+    }
     fuse_operations operations{};
     operations.getattr = GetAttr;
     operations.readdir = ReadDir;

@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 BadRangeMount::BadRangeMount(std::int64_t size,
-                             const std::vector<std::pair<std::int64_t, std::int64_t>>& bad)
+                             const std::vector<std::pair<std::int64_t, std::int64_t>>& bad,
+                             std::chrono::milliseconds failedReadDelay)
     : m_mountPoint(m_dir.path().toStdString() + "/mnt") {
 #ifndef VELMORA_BADFS
     m_skipReason = "the bad-range file system was not built: libfuse3-dev is missing";
     (void)size;
     (void)bad;
+    (void)failedReadDelay;
 #else
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_skipReason = "no usable /dev/fuse on this machine";
@@ -31,10 +33,11 @@ BadRangeMount::BadRangeMount(std::int64_t size,
         ranges += std::to_string(length);
     }
     const std::string sizeText = std::to_string(size);
+    const std::string delayText = std::to_string(failedReadDelay.count());
     m_server = ::fork();
     if (m_server == 0) {
         ::execl(VELMORA_BADFS, VELMORA_BADFS, m_mountPoint.c_str(), sizeText.c_str(),
-                ranges.c_str(), static_cast<char*>(nullptr));
+                ranges.c_str(), delayText.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     m_mounted = m_server > 0 && WaitForMount(size);

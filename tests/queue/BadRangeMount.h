@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -10,10 +11,12 @@
 
 // The bad-range test file system mounted on a temporary folder for the life of the object:
 // one file, File(), of the given size, whose reads fail with EIO wherever they touch a bad
-// range. Where FUSE is missing or mounting is impossible, SkipReason() says why.
+// range, each failure after failedReadDelay. Where FUSE is missing or mounting is impossible,
+// SkipReason() says why.
 class BadRangeMount final {
 public:
-    BadRangeMount(std::int64_t size, const std::vector<std::pair<std::int64_t, std::int64_t>>& bad);
+    BadRangeMount(std::int64_t size, const std::vector<std::pair<std::int64_t, std::int64_t>>& bad,
+                  std::chrono::milliseconds failedReadDelay = {});
     ~BadRangeMount();
     Q_DISABLE_COPY_MOVE(BadRangeMount)
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -34,11 +35,17 @@ bool FaultyMediaCalls::HitsBadRange(int fd, std::int64_t offset, std::size_t& co
     return false;
 }
 
+ssize_t FaultyMediaCalls::FailBadRead() {
+    ++BadReads;
+    std::this_thread::sleep_for(BadReadDelay);
+    errno = EIO;
+    return -1;
+}
+
 ssize_t FaultyMediaCalls::ReadAt(int fd, void* buffer, std::size_t count, off_t offset) {
     ++ReadAts;
     if (HitsBadRange(fd, offset, count)) {
-        errno = EIO;
-        return -1;
+        return FailBadRead();
     }
     const bool copy = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
     if (copy && GrowCopyBeforeReadBack) {
@@ -65,8 +72,7 @@ int FaultyMediaCalls::OpenInput(const char* path) {
 ssize_t FaultyMediaCalls::Read(int fd, void* buffer, std::size_t count) {
     ++Reads;
     if (HitsBadRange(fd, ::lseek(fd, 0, SEEK_CUR), count)) {
-        errno = EIO;
-        return -1;
+        return FailBadRead();
     }
     if (ReadFailsAfter >= 0) {
         if (ReadBytes >= ReadFailsAfter) {
@@ -103,8 +109,7 @@ ssize_t FaultyMediaCalls::Write(int fd, const void* data, std::size_t count) {
 
 ssize_t FaultyMediaCalls::CopyRange(int from, int to, std::size_t count) {
     if (HitsBadRange(from, ::lseek(from, 0, SEEK_CUR), count)) {
-        errno = EIO;
-        return -1;
+        return FailBadRead();
     }
     if (CopyFailsAfter >= 0) {
         if (Copied >= CopyFailsAfter) {

@@ -2,6 +2,7 @@
 
 #include "platform/MediaCalls.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,8 @@ public:
     // one of these byte ranges (offset, length) fails with EIO, as on a worn medium.
     std::string BadPath;
     std::vector<std::pair<std::int64_t, std::int64_t>> BadRanges;
+    // How long each of those failures takes, as a worn medium's reads take long to give up.
+    std::chrono::milliseconds BadReadDelay{0};
     // The byte at this offset comes back changed when a copy (a file open for writing) is
     // read back: a copy spoilt between its write and its read-back (-1: never).
     std::int64_t FlipReadBackAt = -1;
@@ -45,6 +48,8 @@ public:
 
     int Reads = 0;
     int ReadAts = 0;
+    // Reads that failed on a bad range.
+    int BadReads = 0;
     std::int64_t ReadBytes = 0;
     int Writes = 0;
     std::int64_t Written = 0;
@@ -54,4 +59,6 @@ private:
     // Whether count bytes at offset of fd touch a bad range; shortens count to stop before
     // the first bad byte when it lies further on.
     bool HitsBadRange(int fd, std::int64_t offset, std::size_t& count) const;
+    // Fails a read of a bad range: -1 with EIO, after the delay.
+    ssize_t FailBadRead();
 };

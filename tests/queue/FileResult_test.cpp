@@ -37,9 +37,11 @@ TEST(FileResult, EachOutcomeGivesItsDetail) {
         {Stopped(0, 0, true), "已停止: 副本已含原文件全部 0 字节"},
         {Stopped(1025, 5000, false), "已停止: 只读过原文件的前 1025 字节 (原文件共 5000 字节)"},
         {Stopped(5000, 5000, false), "已停止: 已读过原文件全部 5000 字节"},
-        {Stopped(10250, 65536, true, 512, "/o/[Fixed]a.avi.map"),
-         "已停止: 副本只含原文件的前 10250 字节 (原文件共 65536 字节)\n"
+        {Stopped(65024, 65536, true, 512, "/o/[Fixed]a.avi.map"),
+         "已停止: 副本与原文件同长 (65536 字节), 其中 65024 字节已读出\n"
          "已恢复可读数据, 丢失 512 字节 (以零填充)\n不可读的范围见 /o/[Fixed]a.avi.map"},
+        {Stopped(4488, 5000, false, 512),
+         "已停止: 已读出原文件 5000 字节中的 4488 字节\n已恢复可读数据, 丢失 512 字节 (以零填充)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
@@ -62,9 +64,9 @@ TEST(FileResult, SummaryListsOnlyLostAndFailedFilesAndIsEmptyWhenAllWentWell) {
               "/d\n    失败: The copy differs from the input at byte 7");
     // A Stop is the user's own: a stopped file is listed only for what it lost.
     EXPECT_EQ(RunSummaryText({{"/a", Stopped(1025, 5000, true)}}), "");
-    EXPECT_EQ(RunSummaryText({{"/a", Stopped(1025, 5000, true, 512)}}),
-              "有文件未能完整处理:\n/a\n    已停止: 副本只含原文件的前 1025 字节 (原文件共 5000 "
-              "字节)\n    已恢复可读数据, 丢失 512 字节 (以零填充)");
+    EXPECT_EQ(RunSummaryText({{"/a", Stopped(4488, 5000, true, 512)}}),
+              "有文件未能完整处理:\n/a\n    已停止: 副本与原文件同长 (5000 字节), 其中 4488 "
+              "字节已读出\n    已恢复可读数据, 丢失 512 字节 (以零填充)");
 }
 
 } // namespace

@@ -287,7 +287,7 @@ const KeepCase keepCases[] = {
          run.Calls.WriteError = EIO;
          return run.Folder();
      },
-     "I/O error 5", true},
+     "I/O error 5 (Input/output error) at byte 1500000", true},
     {"read fault",
      [](FixRunHarness& run, Faults&) {
          run.Calls.CopyFailsAfter = 0;
@@ -296,7 +296,7 @@ const KeepCase keepCases[] = {
          run.Calls.ReadError = EIO;
          return run.Folder();
      },
-     "I/O error 5", false},
+     "I/O error 5 (Input/output error) at byte 1500000", false},
 };
 
 class FixRunFailedCopy : public testing::TestWithParam<std::tuple<KeepCase, Route>> {};
@@ -322,7 +322,9 @@ TEST_P(FixRunFailedCopy, LeavesTheEarlierCopyAsItWasAndNothingElse) {
     const std::vector<std::string> afterInCopyFolder = Entries(folder);
     faults.Undo();
 
-    EXPECT_EQ(error, std::string(c.expected) + "\n" + (c.namesTheCopy ? output : input));
+    // The error's text and the file; a read error's third line is about the salvage.
+    EXPECT_EQ(error.substr(0, error.find('\n', error.find('\n') + 1)),
+              std::string(c.expected) + "\n" + (c.namesTheCopy ? output : input));
     EXPECT_EQ(earlier, std::string(10000, 'e'));
     EXPECT_EQ(afterInCopyFolder, beforeInCopyFolder);
     EXPECT_EQ(Entries(run.Folder()), before);
