@@ -39,8 +39,9 @@ public:
     void StopForClose();
     // From the start of a run to its return, also after Stop.
     bool Active() const { return m_active; }
-    // What the last run did with each file it finished, lost bytes of or failed at, and the
-    // text of the box that lists the files with losses or failures (empty: none).
+    // What the last run did with each file that got more than the plain tick (verified,
+    // salvaged, failed, stopped in), and the text of the box that lists the files with losses
+    // or failures (empty: none).
     const std::vector<TFileReport>& Reports() const { return m_reports; }
     std::string Summary() const { return RunSummaryText(m_reports); }
     bool HadLosses() const;
