@@ -28,6 +28,25 @@ TEST(CheckReport, CsvQuotesSeparatorsAndDisarmsFormulas) {
                    "'=cmd|x.mp3,1234,mp3,61.50,unknown format,0,\r\n");
 }
 
+// A field with any one of these characters is quoted whole, a lone carriage return as much as a
+// line feed: a reader would end the record there.
+class CsvQuoting : public testing::TestWithParam<const char*> {};
+
+TEST_P(CsvQuoting, FieldIsQuotedWhole) {
+    const std::string path = GetParam();
+    const std::string csv = CsvReport({Row(path, TCheckResult::Kind::Ok)});
+    std::string quoted = "\"";
+    for (const char c : path) {
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    quoted += "\"";
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), quoted + ",1234,mp3,61.50,OK,0,\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, CsvQuoting,
+                         testing::Values("/m/a\rb.mp3", "/m/a\nb.mp3", "/m/a\r\nb.mp3",
+                                         "/m/a,b.mp3", "/m/a\"b.mp3"));
+
 TEST(CheckReport, HtmlEscapesTextFromFiles) {
     const std::string html =
         HtmlReport({Row("/m/<b>x</b>&.mp3", TCheckResult::Kind::Unreadable, "Permission denied")});

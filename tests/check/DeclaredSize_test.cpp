@@ -45,6 +45,17 @@ std::string Frames(int count) {
     return frames;
 }
 
+// An ID3v2 tag of bodySize bytes in front of the audio; with a footer, 10 bytes more.
+std::string Id3Tag(std::uint32_t bodySize, bool footer = false) {
+    std::string tag("ID3\x04\x00", 5);
+    tag += static_cast<char>(footer ? 0x10 : 0x00);
+    for (int shift = 21; shift >= 0; shift -= 7) {
+        tag += static_cast<char>((bodySize >> shift) & 0x7F);
+    }
+    tag += std::string(bodySize, 'T');
+    return footer ? tag + "3DI" + tag.substr(3, 7) : tag;
+}
+
 std::optional<TTruncation> Find(const std::string& bytes) {
     QTemporaryFile file;
     EXPECT_TRUE(file.open());
@@ -120,6 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
                      Mp3Frame(XingBytes) + Frames(10),
                  "", 0, 0},
         SizeCase{"Mp3ShortOfItsBytes", Mp3Frame(XingBytes) + Frames(5), "bytes", 11 * 417, 6 * 417},
+        // A tag is no audio: one as long as the missing frames must not hide them.
+        SizeCase{"Mp3ShortOfItsBytesBehindATag", Id3Tag(6 * 417) + Mp3Frame(XingBytes) + Frames(4),
+                 "bytes", 11 * 417, 5 * 417},
+        SizeCase{"Mp3ShortOfItsBytesBehindATagWithAFooter",
+                 Id3Tag(6 * 417, true) + Mp3Frame(XingBytes) + Frames(4), "bytes", 11 * 417,
+                 5 * 417},
+        SizeCase{"Mp3ShortOfItsFramesBehindATag",
+                 Id3Tag(6 * 417) + Mp3Frame(XingFrames) + Frames(6), "frames", 10, 6},
         SizeCase{"Mp3ShortOfItsVbriCounts", Mp3Frame(Vbri) + Frames(4), "bytes", 11 * 417, 5 * 417},
         SizeCase{"PlainText", "Shopping list\neggs\n", "", 0, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
