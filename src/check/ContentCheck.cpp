@@ -79,13 +79,17 @@ bool TContentCheck::CheckedExtension(const std::string& path) {
 TCheckResult TContentCheck::CheckFile(const std::string& path, const std::atomic<bool>& stop,
                                       const DecodeProgress& progress) {
     TCheckResult result;
+    // The size is the file's status, which needs no right to read the file.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        result.Size = status.st_size;
+    }
     // Non-blocking, so that a named pipe at the path cannot hold the check up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return Unreadable(result, std::strerror(errno));
     }
     const FdCloser closer{fd};
-    struct stat status {};
     if (::fstat(fd, &status) != 0) {
         return Unreadable(result, std::strerror(errno));
     }

@@ -1,14 +1,17 @@
 #include "SampleMedia.h"
 
+#include "check/CheckReport.h"
 #include "check/ContentCheck.h"
 #include "check/gui/QtPictureCheck.h"
 #include "platform/gui/LibJpeg.h"
+#include "support/Unprivileged.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -53,6 +56,22 @@ TEST_F(ContentCheckFile, AMissingFileOrAFolderIsUnreadableWithTheSystemsReason) 
     const std::string pipe = dir.filePath("pipe.mp3").toStdString();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(VerdictText(Check(pipe)), "unreadable: not a regular file");
+}
+
+// The size is the file's status, which needs no right to read: the report gives it for a file
+// the user may not read. Root reads anything, so the check runs as an unprivileged user.
+TEST_F(ContentCheckFile, AFileWithoutReadRightsIsUnreadableWithItsSize) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("locked.mp3").toStdString();
+    std::ofstream(path) << std::string(1234, 'x');
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+    HandToUnprivileged(dir.path().toStdString());
+    RunUnprivileged([&] {
+        const TCheckResult result = Check(path);
+        EXPECT_EQ(VerdictText(result), std::string("unreadable: ") + std::strerror(EACCES));
+        EXPECT_EQ(result.Size, 1234);
+        EXPECT_NE(CsvReport({{path, result}}).find(path + ",1234,"), std::string::npos);
+    });
 }
 
 TEST_F(ContentCheckFile, FirstErrorLiesWhereTheBytesWereOverwritten) {
