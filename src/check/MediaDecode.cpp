@@ -168,6 +168,31 @@ struct FrameDeleter {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
+using IoPtr = std::unique_ptr<AVIOContext, IoDeleter>;
+
+IoPtr OpenSource(Source& source) {
+    constexpr int BufferSize = 256 * 1024;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
+    IoPtr io(avio_alloc_context(buffer, BufferSize, 0, &source, ReadSource, nullptr, SeekSource));
+    if (!io) {
+        av_free(buffer);
+    }
+    return io;
+}
+
+// Some demuxers take a file for its name alone: tty any text named .txt, rawvideo anything
+// named .yuv, luodat anything named .dat. Such a match says nothing about the bytes, so the
+// content must be known to a demuxer without the name.
+int ProbeContent(Source& source) {
+    const IoPtr io = OpenSource(source);
+    if (!io) {
+        return AVERROR(ENOMEM);
+    }
+    const AVInputFormat* known = nullptr;
+    const int score = av_probe_input_buffer2(io.get(), &known, nullptr, nullptr, 0, 0);
+    source.Position = 0;
+    return score >= 0 && known == nullptr ? AVERROR_INVALIDDATA : score;
+}
 
 // Sets the sink for the time of one check.
 class SinkScope final {
@@ -275,13 +300,9 @@ TDecodeOutcome DecodeMedia(int fd, std::int64_t size, const std::string& name,
     const SinkScope scope(sink);
     TDecodeOutcome outcome;
 
-    constexpr int BufferSize = 256 * 1024;
     Source source{fd, size, 0, 0, &stop};
-    auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
-    const std::unique_ptr<AVIOContext, IoDeleter> io(
-        avio_alloc_context(buffer, BufferSize, 0, &source, ReadSource, nullptr, SeekSource));
+    const IoPtr io = OpenSource(source);
     if (!io) {
-        av_free(buffer);
         outcome.Ending = TDecodeOutcome::End::NotOpened;
         outcome.Reason = ErrorText(AVERROR(ENOMEM));
         return outcome;
@@ -301,6 +322,9 @@ TDecodeOutcome DecodeMedia(int fd, std::int64_t size, const std::string& name,
         return outcome;
     };
 
+    if (const int score = ProbeContent(source); score < 0) {
+        return ended(TDecodeOutcome::End::NotRecognised, score);
+    }
     const AVInputFormat* probed = nullptr;
     if (const int score = av_probe_input_buffer2(io.get(), &probed, name.c_str(), nullptr, 0, 0);
         score < 0 || probed == nullptr) {

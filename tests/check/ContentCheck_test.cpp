@@ -4,7 +4,10 @@
 #include "check/ContentCheck.h"
 #include "check/gui/QtPictureCheck.h"
 #include "platform/gui/LibJpeg.h"
+#include "support/ReadWhole.h"
 
+#include <QTemporaryDir>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +58,80 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"zeroed.mp3", "OK"}, VerdictCase{"zeroed.wav", "damaged: "},
         VerdictCase{"zeroed.avi", "damaged: "}, VerdictCase{"zeroed.jpg", "damaged: "},
         VerdictCase{"text.mp4", "damaged: "}, VerdictCase{"notes.txt", "unknown format"}),
+    [](const auto& info) {
+        std::string name = info.param.Name;
+        for (char& c : name) {
+            c = c == '.' ? '_' : c;
+        }
+        return name;
+    });
+
+// Some demuxers take a file for its name alone: tty any text named .txt or .nfo, rawvideo
+// anything named .yuv, the G.711 and G.722 ones any bytes named .ul or .g722. Content that nothing
+// knows without its name is of no known format, or damaged when its name claims media; a real
+// format keeps its verdict under any name.
+struct NamedContent {
+    const char* Name;
+    std::string (*Bytes)();
+    const char* Verdict; // how it begins
+};
+
+void PrintTo(const NamedContent& param, std::ostream* out) {
+    *out << param.Name;
+}
+
+std::string Notes() {
+    std::string text;
+    for (int line = 1; line <= 60; ++line) {
+        text += "Line " + std::to_string(line) + " of the notes: eggs, milk and bread.\n";
+    }
+    return text;
+}
+
+std::string Noise() {
+    std::string bytes(20000, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+class ContentByName : public testing::TestWithParam<NamedContent> {};
+
+TEST_P(ContentByName, NameAloneMakesNoFormat) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(GetParam().Name).toStdString();
+    std::ofstream(path, std::ios::binary) << GetParam().Bytes();
+    LibJpeg jpeg;
+    TQtPictureCheck pictures(jpeg);
+    TContentCheck check(pictures);
+    const std::atomic<bool> stop{false};
+    const TCheckResult result = check.CheckFile(path, stop, nullptr);
+    const std::string text = VerdictText(result);
+    EXPECT_EQ(text.rfind(GetParam().Verdict, 0), 0u) << text << " (format " << result.Format << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ContentByName,
+    testing::Values(NamedContent{"notes.txt", Notes, "unknown format"},
+                    NamedContent{"notes.nfo", Notes, "unknown format"},
+                    NamedContent{"notes.asc", Notes, "unknown format"},
+                    NamedContent{"noise.yuv", Noise, "unknown format"},
+                    NamedContent{"noise.ul", Noise, "unknown format"},
+                    NamedContent{"noise.g722", Noise, "unknown format"},
+                    NamedContent{"noise.gsm", Noise, "unknown format"},
+                    // VCD video: a name that the add dialog offers.
+                    NamedContent{"noise.dat", Noise, "damaged: "},
+                    NamedContent{"notes.mp3", Notes, "damaged: "},
+                    NamedContent{"noise.avi", Noise, "damaged: "},
+                    NamedContent{"sound.bin",
+                                 [] { return ReadWhole(SampleMedia::Get().Path("whole.mp3")); },
+                                 "OK"},
+                    NamedContent{"film.dat",
+                                 [] { return ReadWhole(SampleMedia::Get().Path("whole.mp4")); },
+                                 "OK"}),
     [](const auto& info) {
         std::string name = info.param.Name;
         for (char& c : name) {
