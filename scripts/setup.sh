@@ -6,7 +6,7 @@ VELMORA_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-multimedia-dev libjpeg62-turbo-dev libgtest-dev
     xvfb xauth fonts-wqy-microhei fonts-arphic-uming xdg-utils
-    libavformat-dev libavcodec-dev libavutil-dev
+    libavformat-dev libavcodec-dev libavutil-dev libpng-dev
     libfuse3-dev fuse3 gddrescue
     desktop-file-utils appstream dpkg-dev file
 )

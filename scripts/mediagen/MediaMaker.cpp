@@ -1,5 +1,7 @@
 #include "MediaMaker.h"
 
+#include "PictureMaker.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -245,6 +247,8 @@ std::string MediaExtension(MediaKind kind) {
         return "avi";
     case MediaKind::Jpeg:
         return "jpg";
+    case MediaKind::Png:
+        return "png";
     }
     return "";
 }
@@ -256,6 +260,9 @@ void MakeMedia(const std::string& path, MediaKind kind, double seconds, int widt
     switch (kind) {
     case MediaKind::Jpeg:
         MakeJpeg(path, width, height);
+        return;
+    case MediaKind::Png:
+        MakePng(path, width, height);
         return;
     case MediaKind::Mp4H264Aac: {
         Writer writer(path, "mp4");

@@ -9,9 +9,10 @@ enum class MediaKind {
     Wav,        // 16-bit PCM WAV
     AviMpeg4,   // AVI with MPEG-4 part 2 video and MP3 audio
     Jpeg,       // a JPEG picture
+    Png,        // a PNG picture
 };
 
-// The usual name ending of the kind: "mp4", "mp3", "wav", "avi", "jpg".
+// The usual name ending of the kind: "mp4", "mp3", "wav", "avi", "jpg", "png".
 std::string MediaExtension(MediaKind kind);
 
 // Writes a file of the kind at path; seconds is the length of audio and video. Video is

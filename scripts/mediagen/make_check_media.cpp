@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(argv[1]) + "/";
     try {
         for (const MediaKind kind : {MediaKind::Mp4H264Aac, MediaKind::Mp3, MediaKind::Wav,
-                                     MediaKind::AviMpeg4, MediaKind::Jpeg}) {
+                                     MediaKind::AviMpeg4, MediaKind::Jpeg, MediaKind::Png}) {
             const std::string ext = MediaExtension(kind);
             const std::string whole = folder + "whole." + ext;
             MakeMedia(whole, kind, 3);

@@ -41,7 +41,7 @@ TEST_P(ContentCheckVerdict, VerdictBeginsAsExpected) {
 // damaged here too. Those it passes: a WAV with noise in its samples (PCM has nothing to check),
 // an AVI whose overwritten bytes the MPEG-4 decoder conceals, an MP3 whose zeroed head was its
 // ID3 tag; and the truncated WAV and MP3 and the zeroed JPEG, which are damaged here although
-// FFmpeg says nothing.
+// FFmpeg says nothing. Pictures are checked by libjpeg and libpng, to the end of the file.
 INSTANTIATE_TEST_SUITE_P(
     Samples, ContentCheckVerdict,
     testing::Values(
@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"truncated.jpg", "damaged: "}, VerdictCase{"zeroed.mp4", "damaged: "},
         VerdictCase{"zeroed.mp3", "OK"}, VerdictCase{"zeroed.wav", "damaged: "},
         VerdictCase{"zeroed.avi", "damaged: "}, VerdictCase{"zeroed.jpg", "damaged: "},
-        VerdictCase{"text.mp4", "damaged: "}, VerdictCase{"notes.txt", "unknown format"}),
+        VerdictCase{"whole.png", "OK"}, VerdictCase{"overwritten.png", "damaged: "},
+        VerdictCase{"truncated.png", "damaged: file ends early"},
+        VerdictCase{"zeroed.png", "damaged: "}, VerdictCase{"text.mp4", "damaged: "},
+        VerdictCase{"notes.txt", "unknown format"}),
     [](const auto& info) {
         std::string name = info.param.Name;
         for (char& c : name) {

@@ -12,7 +12,7 @@ const SampleMedia& SampleMedia::Get() {
 
 SampleMedia::SampleMedia() {
     for (const MediaKind kind : {MediaKind::Mp4H264Aac, MediaKind::Mp3, MediaKind::Wav,
-                                 MediaKind::AviMpeg4, MediaKind::Jpeg}) {
+                                 MediaKind::AviMpeg4, MediaKind::Jpeg, MediaKind::Png}) {
         const std::string ext = MediaExtension(kind);
         const std::string whole = Path("whole." + ext);
         MakeMedia(whole, kind, 3);

@@ -1,5 +1,6 @@
 #include "check/gui/QtPictureCheck.h"
 
+#include "check/PngCheck.h"
 #include "platform/AppError.h"
 #include "platform/OpenFileByPath.h"
 #include "platform/gui/Jpeg.h"
@@ -20,6 +21,10 @@ bool JpegContent(std::string_view head) {
     return StartsWith(head, "\xFF\xD8\xFF");
 }
 
+bool PngContent(std::string_view head) {
+    return StartsWith(head, "\x89PNG\r\n\x1A\n");
+}
+
 QByteArray Extension(const std::string& path) {
     return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path)))
         .suffix()
@@ -34,8 +39,7 @@ bool JpegName(const std::string& path) {
 
 // The signatures of the picture types that other media files never start with.
 bool PictureContent(std::string_view head) {
-    return StartsWith(head, "\x89PNG\r\n\x1A\n") || StartsWith(head, "GIF87a") ||
-           StartsWith(head, "GIF89a");
+    return PngContent(head) || StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a");
 }
 
 std::string FirstLine(const std::string& text) {
@@ -59,16 +63,20 @@ PictureCheck::Outcome TQtPictureCheck::Check(const std::string& path) {
     if (JpegContent(headView) || (JpegName(path) && !PictureContent(headView))) {
         file.close();
         try {
-            m_jpeg.Decode(path);
+            m_jpeg.Check(path);
             return {"JPEG", std::nullopt};
         } catch (const AppError& error) {
             return {"JPEG", FirstLine(error.what())};
         }
     }
+    if (PngContent(headView)) {
+        return {"PNG", PngDamage(path)};
+    }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    // The reader forgets its format once it has read.
     const std::string format = reader.format().toUpper().toStdString();
+    const QImage image = reader.read();
     if (image.isNull()) {
         return {format, reader.errorString().toStdString()};
     }

@@ -7,7 +7,8 @@
 class Jpeg;
 
 // Pictures for the content check: JPEG through the program's libjpeg loader, whose rules count
-// a warning as damage, every other picture type through Qt's image readers.
+// a warning as damage, PNG through libpng, both a line at a time, every other picture type
+// through Qt's image readers.
 class TQtPictureCheck final : public PictureCheck {
 public:
     explicit TQtPictureCheck(Jpeg& jpeg) : m_jpeg(jpeg) {}

@@ -81,6 +81,7 @@ public:
 class FakeJpeg final : public Jpeg {
 public:
     QImage Decode(const std::string& path) override;
+    void Check(const std::string& path) override { Decode(path); }
     std::vector<std::string> Decoded;
     std::map<std::string, std::string> Failures;
 };

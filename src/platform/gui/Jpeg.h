@@ -10,4 +10,7 @@ class Jpeg {
 public:
     virtual ~Jpeg() = default;
     virtual QImage Decode(const std::string& path) = 0;
+    // Decodes the whole picture a line at a time and keeps none of it, so a picture of any
+    // size needs little memory; fails as Decode does.
+    virtual void Check(const std::string& path) = 0;
 };

@@ -54,10 +54,16 @@ void Create(Job& job) {
     jpeg_create_decompress(&job.Info);
 }
 
-void Start(Job& job) {
+void StartInRgb(Job& job) {
     jpeg_stdio_src(&job.Info, job.File);
     jpeg_read_header(&job.Info, TRUE);
     job.Info.out_color_space = JCS_RGB; // grayscale is expanded by libjpeg too
+    jpeg_start_decompress(&job.Info);
+}
+
+void StartInOwnColours(Job& job) {
+    jpeg_stdio_src(&job.Info, job.File);
+    jpeg_read_header(&job.Info, TRUE);
     jpeg_start_decompress(&job.Info);
 }
 
@@ -72,6 +78,19 @@ void ReadPixels(Job& job) {
         for (JDIMENSION x = 0; x < info.output_width; ++x, in += 3) {
             out[x] = qRgb(in[0], in[1], in[2]);
         }
+    }
+    jpeg_finish_decompress(&info);
+}
+
+// Each group of lines overwrites the one before.
+void DropLines(Job& job) {
+    jpeg_decompress_struct& info = job.Info;
+    const JSAMPARRAY lines = (*info.mem->alloc_sarray)(
+        reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+        info.output_width * static_cast<JDIMENSION>(info.output_components),
+        static_cast<JDIMENSION>(info.rec_outbuf_height));
+    while (info.output_scanline < info.output_height) {
+        jpeg_read_scanlines(&info, lines, static_cast<JDIMENSION>(info.rec_outbuf_height));
     }
     jpeg_finish_decompress(&info);
 }
@@ -115,13 +134,15 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-} // namespace
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-QImage LibJpeg::Decode(const std::string& path) {
+std::string FullPath(const std::string& path) {
     std::error_code ignored;
-    const std::string fullPath =
-        std::filesystem::absolute(path, ignored).lexically_normal().string();
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    return std::filesystem::absolute(path, ignored).lexically_normal().string();
+}
+
+FilePtr OpenPicture(const std::string& path, const std::string& fullPath) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         const int error = errno;
         throw CannotOpenFileError(fullPath, std::strerror(error));
@@ -131,10 +152,17 @@ QImage LibJpeg::Decode(const std::string& path) {
     if (fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) {
         throw CannotOpenFileError(fullPath, std::strerror(EISDIR));
     }
+    return file;
+}
 
+} // namespace
+
+QImage LibJpeg::Decode(const std::string& path) {
+    const std::string fullPath = FullPath(path);
+    const FilePtr file = OpenPicture(path, fullPath);
     Decoder decoder(file.get(), fullPath);
     decoder.Step(Create);
-    decoder.Step(Start);
+    decoder.Step(StartInRgb);
     Job& job = decoder.Data();
     QImage image(static_cast<int>(job.Info.output_width), static_cast<int>(job.Info.output_height),
                  QImage::Format_RGB32);
@@ -145,4 +173,13 @@ QImage LibJpeg::Decode(const std::string& path) {
     job.BytesPerLine = image.bytesPerLine();
     decoder.Step(ReadPixels);
     return image;
+}
+
+void LibJpeg::Check(const std::string& path) {
+    const std::string fullPath = FullPath(path);
+    const FilePtr file = OpenPicture(path, fullPath);
+    Decoder decoder(file.get(), fullPath);
+    decoder.Step(Create);
+    decoder.Step(StartInOwnColours);
+    decoder.Step(DropLines);
 }

@@ -7,4 +7,7 @@
 class LibJpeg final : public Jpeg {
 public:
     QImage Decode(const std::string& path) override;
+    // Decodes in the file's own colour space, so a CMYK picture, which Decode cannot turn into
+    // RGB, checks as whole.
+    void Check(const std::string& path) override;
 };
