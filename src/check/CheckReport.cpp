@@ -137,10 +137,14 @@ std::string HtmlReportPath(const std::string& csvPath) {
     return path == csvPath ? path + ".html" : path;
 }
 
-std::optional<std::string> SaveReport(const std::string& csvPath,
-                                      const std::vector<TReportRow>& rows) {
-    if (auto failure = WriteFileAtomically(csvPath, CsvReport(rows))) {
-        return failure;
+std::optional<TReportFailure> SaveReport(const std::string& csvPath,
+                                         const std::vector<TReportRow>& rows) {
+    if (auto reason = WriteFileAtomically(csvPath, CsvReport(rows))) {
+        return TReportFailure{csvPath, *reason};
     }
-    return WriteFileAtomically(HtmlReportPath(csvPath), HtmlReport(rows));
+    const std::string htmlPath = HtmlReportPath(csvPath);
+    if (auto reason = WriteFileAtomically(htmlPath, HtmlReport(rows))) {
+        return TReportFailure{htmlPath, *reason};
+    }
+    return std::nullopt;
 }

@@ -18,6 +18,11 @@ std::string CsvReport(const std::vector<TReportRow>& rows);
 std::string HtmlReport(const std::vector<TReportRow>& rows);
 // Where the HTML page goes beside the CSV file: its name with ".html" in place of its ending.
 std::string HtmlReportPath(const std::string& csvPath);
-// Writes both files; the system's reason when one cannot be written.
-std::optional<std::string> SaveReport(const std::string& csvPath,
-                                      const std::vector<TReportRow>& rows);
+// A report file that could not be written: its path and the system's reason.
+struct TReportFailure {
+    std::string Path;
+    std::string Reason;
+};
+// Writes both files, the CSV file first; the first that cannot be written ends it.
+std::optional<TReportFailure> SaveReport(const std::string& csvPath,
+                                         const std::vector<TReportRow>& rows);

@@ -7,6 +7,7 @@
 #include "support/ReadWhole.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -341,6 +344,89 @@ TEST_F(CheckWindow, NamesThatAreNotUtf8AreCheckedAndReportedExactly) {
     EXPECT_NE(text.find("\r\n" + song + ",48945,mp3,"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n" + picture + ","), std::string::npos) << text;
     EXPECT_TRUE(ReportsSinceShown().empty());
+}
+
+// The report is two files: when either exists, one question names both before either is
+// replaced, and nothing is written without a Yes.
+struct ReplaceCase {
+    const char* Name;
+    bool CsvExists;
+    bool HtmlExists;
+    std::optional<bool> Answer; // nothing: the box is closed unanswered
+};
+
+void PrintTo(const ReplaceCase& param, std::ostream* out) {
+    *out << param.Name;
+}
+
+class SaveReportReplacing : public CheckWindow, public testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(SaveReportReplacing, AsksOnceNamingBothFiles) {
+    const ReplaceCase& c = GetParam();
+    AddFiles({Sample("whole.mp3")});
+    CheckAndWait();
+    const std::string csv = Folder.Path("report.csv");
+    const std::string html = Folder.Path("report.html");
+    for (const auto& [path, exists] :
+         {std::pair{csv, c.CsvExists}, std::pair{html, c.HtmlExists}}) {
+        if (exists) {
+            std::ofstream(path) << "old";
+        }
+    }
+    Fake.dialogs.NextSaveNames.push_back(QString::fromStdString(csv));
+    if (c.Answer) {
+        Fake.dialogs.NextAnswers.push_back(*c.Answer);
+    }
+    SaveReport->trigger();
+
+    const bool asked = c.CsvExists || c.HtmlExists;
+    ASSERT_EQ(Fake.dialogs.Questions.size(), asked ? 1u : 0u);
+    if (asked) {
+        const QString question = Fake.dialogs.Questions[0];
+        auto line = [](const std::string& path, bool exists) {
+            return QString::fromStdString(path) +
+                   (exists ? " (replaces the existing file)" : " (new)");
+        };
+        EXPECT_EQ(question, "Save the report as these two files?\n" + line(csv, c.CsvExists) +
+                                "\n" + line(html, c.HtmlExists));
+    }
+    const bool written = !asked || c.Answer.value_or(false);
+    for (const auto& [path, exists] :
+         {std::pair{csv, c.CsvExists}, std::pair{html, c.HtmlExists}}) {
+        const bool there = QFile::exists(QString::fromStdString(path));
+        if (written) {
+            ASSERT_TRUE(there) << path;
+            EXPECT_NE(ReadWhole(path), "old") << path;
+        } else {
+            EXPECT_EQ(there, exists) << path;
+            EXPECT_TRUE(!there || ReadWhole(path) == "old") << path;
+        }
+    }
+    EXPECT_TRUE(ReportsSinceShown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveReportReplacing,
+                         testing::Values(ReplaceCase{"NeitherExists", false, false, std::nullopt},
+                                         ReplaceCase{"HtmlExistsAndYes", false, true, true},
+                                         ReplaceCase{"HtmlExistsAndNo", false, true, false},
+                                         ReplaceCase{"CsvExistsUnanswered", true, false,
+                                                     std::nullopt},
+                                         ReplaceCase{"BothExistAndYes", true, true, true},
+                                         ReplaceCase{"BothExistAndNo", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The error names the file that could not be written, here the page beside the CSV file.
+TEST_F(CheckWindow, SaveReportNamesTheFileItCannotWrite) {
+    AddFiles({Sample("whole.mp3")});
+    CheckAndWait();
+    const std::string html = Folder.Path("report.html");
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(html)));
+    Fake.dialogs.NextSaveNames.push_back(QString::fromStdString(Folder.Path("report.csv")));
+    Fake.dialogs.NextAnswers.push_back(true);
+    SaveReport->trigger();
+    const std::vector<std::string> reports = ReportsSinceShown();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("Cannot create file \"" + html + "\".", 0), 0u) << reports[0];
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,6 +190,74 @@ TEST(QtDialogs, MessageShowsTheTextUnderTheApplicationTitle) {
     EXPECT_EQ(seen.Title, "Velmora");
     EXPECT_EQ(seen.Text, "Cannot create temp directory /输出");
     EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
+}
+
+// Only a Yes says yes: No, Escape and closing the box all answer no. The text is plain, since
+// it names files, and No is the default, so Enter replaces nothing.
+TEST(QtDialogs, AskIsYesOnlyForYes) {
+    struct Case {
+        const char* Name;
+        std::function<void(QMessageBox&)> Answer;
+        bool Expected;
+    };
+    const Case cases[] = {
+        {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, true},
+        {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, false},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"Closed", [](QMessageBox& box) { box.close(); }, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        bool plain = false;
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            buttons = box->standardButtons();
+            plain = box->textFormat() == Qt::PlainText;
+            test.Answer(*box);
+        });
+        QtDialogs dialogs;
+        EXPECT_EQ(dialogs.Ask(nullptr, "Replace?\n/r/<b>a</b>.csv"), test.Expected);
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(answer.Unexpected(), QStringList());
+        EXPECT_EQ(title, "Velmora");
+        EXPECT_EQ(text, "Replace?\n/r/<b>a</b>.csv");
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_TRUE(plain);
+    }
+}
+
+// The save dialog leaves the question of replacing files to its caller, which may write more
+// than the one file chosen.
+TEST(QtDialogs, SaveFileDoesNotAskAboutAnExistingFile) {
+    QTemporaryDir dir;
+    QFile existing(dir.filePath("report.csv"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    bool confirms = true;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        dialog->setDirectory(dir.path());
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        dialog->selectFile("report.csv");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QtDialogs dialogs;
+    const auto chosen = dialogs.SaveFile(nullptr, "保存报告", "CSV (*.csv)|*.csv", "");
+    EXPECT_FALSE(confirms);
+    EXPECT_EQ(answer.Unexpected(), QStringList());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, dir.filePath("report.csv"));
 }
 
 // A long path keeps its line: the box is as wide as its longest line, within most of the screen.

@@ -2,15 +2,12 @@
 
 #include "app/gui/Unit1.h"
 
-#include "check/CheckReport.h"
 #include "check/gui/CheckColumn.h"
 #include "check/gui/CheckRun.h"
-#include "platform/AppError.h"
-#include "platform/gui/Dialogs.h"
+#include "check/gui/ReportSaving.h"
 #include "queue/gui/ActivityPanel.h"
 
 #include <QAction>
-#include <QDir>
 
 void TMainForm::CreateCheck() {
     // The fix run and the check address rows by their place: no sort while either goes.
@@ -50,13 +47,5 @@ void TMainForm::menuSaveReportClick() {
     if (!menuSaveReport->isEnabled()) {
         return;
     }
-    const std::optional<QString> path = m_platform.dialogs.SaveFile(
-        this, "保存报告", "CSV (*.csv)|*.csv", QDir::home().filePath("velmora-check.csv"));
-    if (!path) {
-        return;
-    }
-    const std::string csvPath = path->toLocal8Bit().toStdString();
-    if (const std::optional<std::string> failure = SaveReport(csvPath, m_checkRun->Report())) {
-        throw CannotCreateFileError(csvPath, *failure);
-    }
+    SaveReportAsked(m_platform.dialogs, this, m_checkRun->Report());
 }

@@ -84,6 +84,16 @@ void FakeDialogs::ShowMessage(QWidget*, const QString& text) {
     Messages.push_back(text);
 }
 
+bool FakeDialogs::Ask(QWidget*, const QString& question) {
+    Questions.push_back(question);
+    if (NextAnswers.empty()) {
+        return false;
+    }
+    const bool answer = NextAnswers.front();
+    NextAnswers.pop_front();
+    return answer;
+}
+
 QImage FakeJpeg::Decode(const std::string& path) {
     const auto failure = Failures.find(path);
     if (failure != Failures.end()) {

@@ -55,12 +55,14 @@ public:
     std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& filter,
                                     const QString& initialName) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    bool Ask(QWidget* parent, const QString& question) override;
 
-    // Answers, taken front first; an empty queue answers "cancelled".
+    // Answers, taken front first; an empty queue answers "cancelled" (for Ask: no).
     std::deque<std::optional<std::vector<std::string>>> NextFiles;
     std::deque<std::optional<QColor>> NextColors;
     std::deque<std::optional<std::string>> NextFolders;
     std::deque<std::optional<QString>> NextSaveNames;
+    std::deque<bool> NextAnswers;
     // What was asked.
     std::vector<QString> Filters;
     std::vector<QColor> ColorInitials;
@@ -68,6 +70,7 @@ public:
     std::vector<QString> FolderInitials;
     std::vector<QString> SaveTitles;
     std::vector<QString> Messages;
+    std::vector<QString> Questions;
 };
 
 class FakeErrorReport final : public ErrorReport {

@@ -38,3 +38,12 @@ void ShowPlainMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString&
     FitLongestLine(box, text);
     box.exec();
 }
+
+bool AskPlainQuestion(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, ApplicationTitle, question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    FitLongestLine(box, question);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -62,7 +62,8 @@ std::optional<std::string> QtDialogs::BrowseFolder(QWidget* parent, const QStrin
 std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& title,
                                            const QString& filter, const QString& initialName) {
     const QString file =
-        QFileDialog::getSaveFileName(parent, title, initialName, NameFilters(filter).join(";;"));
+        QFileDialog::getSaveFileName(parent, title, initialName, NameFilters(filter).join(";;"),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) {
         return std::nullopt;
     }
@@ -71,6 +72,10 @@ std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& title
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
     ShowPlainMessageBox(parent, QMessageBox::Information, text);
+}
+
+bool QtDialogs::Ask(QWidget* parent, const QString& question) {
+    return AskPlainQuestion(parent, question);
 }
 
 QStringList QtDialogs::NameFilters(const QString& filter) {

@@ -13,6 +13,7 @@ public:
     std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& filter,
                                     const QString& initialName) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    bool Ask(QWidget* parent, const QString& question) override;
 
     // "label|patterns|label|patterns" as Qt name filters, "label (patterns)" each with the
     // patterns separated by blanks. A trailing label without patterns gets none.
