@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -43,6 +44,15 @@ protected:
     std::string ErrorOf(const std::string& path) {
         try {
             m_jpeg.Decode(path);
+        } catch (const AppError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+
+    std::string CheckErrorOf(const std::string& path) {
+        try {
+            m_jpeg.Check(path);
         } catch (const AppError& e) {
             return e.what();
         }
@@ -137,9 +147,43 @@ TEST_F(LibJpegTest, DamagedFilesFailWithTheLibrarysMessageNumber) {
         SCOPED_TRACE(test.Name);
         const std::string path = SaveBytes(test.Bytes, "damaged.jpg");
         EXPECT_EQ(ErrorOf(path), "JPEG error #" + std::to_string(test.Code) + "\n" + path);
+        // The check, which keeps no picture, fails alike.
+        EXPECT_EQ(CheckErrorOf(path), ErrorOf(path));
         // A failure leaves nothing behind that spoils the next picture.
         EXPECT_EQ(m_jpeg.Decode(SaveBytes(good, "again.jpg")).size(), QSize(64, 32));
+        EXPECT_EQ(CheckErrorOf(Path("again.jpg")), "no error");
     }
+}
+
+// A print shop's CMYK picture is whole; only its conversion to RGB is beyond libjpeg, which the
+// check does not ask for.
+TEST_F(LibJpegTest, CheckPassesAWholeCmykPicture) {
+    const std::string path = Path("cmyk.jpg");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = 24;
+    info.image_height = 16;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(24 * 4, 100);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+
+    EXPECT_EQ(CheckErrorOf(path), "no error");
+    EXPECT_EQ(ErrorOf(path),
+              "JPEG error #" + std::to_string(JERR_CONVERSION_NOTIMPL) + "\n" + path);
 }
 
 TEST_F(LibJpegTest, DamagedFileNamesItsFullPathOnTheNextLine) {
