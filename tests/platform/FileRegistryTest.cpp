@@ -170,6 +170,18 @@ TEST_F(FileRegistryTest, WriteThatRunsOutOfRoomKeepsTheKeyFileWhole) {
     EXPECT_EQ(FilesUnderRoot(), expected);
 }
 
+TEST_F(FileRegistryTest, AKeyFileNameOf255BytesIsWrittenAndRewritten) {
+    FileRegistry registry(Root());
+    const std::string name(255 - 4, 'k');
+    const auto key = registry.OpenKey("Software/" + name, true);
+    key->WriteString("Path", "one");
+    key->WriteString("Path", "two");
+    EXPECT_EQ(registry.OpenKey("Software/" + name, false)->ReadString("Path"), "two");
+    const std::vector<std::string> expected{"Software", "Software.key",
+                                            "Software/" + name + ".key"};
+    EXPECT_EQ(FilesUnderRoot(), expected);
+}
+
 TEST_F(FileRegistryTest, MissingKeyOpensOnlyWithCreate) {
     FileRegistry registry(Root());
     EXPECT_EQ(ErrorOf([&] { registry.OpenKey("Software/Velmora", false); }),

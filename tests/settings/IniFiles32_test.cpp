@@ -498,6 +498,15 @@ TEST_F(IniFileTest, SaveThatRunsOutOfRoomKeepsOldFileWhole) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"option.ini"});
 }
 
+TEST_F(IniFileTest, FileNameOf255BytesIsWrittenAndRewritten) {
+    const std::string name(255, 'i');
+    TIniFile32 ini(Folder() + name);
+    ini.WriteString("s", "k", "1");
+    ini.WriteString("s", "k", "2");
+    EXPECT_EQ(TIniFile32(Folder() + name).ReadString("s", "k", kDefault), "2");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+}
+
 TEST_F(IniFileTest, SaveKeepsPermissionsAndLeavesNoTemporaryFile) {
     using std::filesystem::perms;
     Put("[s]\r\nk=1\r\n");
