@@ -3,45 +3,13 @@
 #include "platform/MediaFileError.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-constexpr int NameAttempts = 100;
-
-std::string FolderOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// Short whatever the copy's name is, so a name at the length limit still gets one.
-std::string HiddenName(const std::string& folder) {
-    static std::mt19937_64 generator{std::random_device{}()};
-    char name[32];
-    std::snprintf(name, sizeof name, "/.velmora-%016llx",
-                  static_cast<unsigned long long>(generator()));
-    return folder + name;
-}
-
-// An unnamed file is linked in through its /proc entry; without /proc it could never get a
-// name, so it is not used.
-bool CanLinkUnnamedFiles() {
-    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
-    return procMounted;
-}
-
-} // namespace
-
 MediaOutput::MediaOutput(std::string path, MediaCalls& calls)
-    : m_path(std::move(path)), m_folder(FolderOf(m_path)), m_calls(calls) {
+    : m_path(std::move(path)), m_calls(calls) {
     struct stat existing {};
     const bool exists = ::lstat(m_path.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) {
@@ -56,18 +24,14 @@ MediaOutput::MediaOutput(std::string path, MediaCalls& calls)
         throw MediaFileError(errno, m_path);
     }
 
-    if (CanLinkUnnamedFiles()) {
-        m_fd = m_calls.OpenUnnamed(m_folder.c_str());
-    } else {
-        errno = EOPNOTSUPP;
-    }
-    if (m_fd < 0) {
-        // EISDIR and EINVAL: kernels or file systems without unnamed files.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            throw MediaFileError(errno, m_path);
+    if (const int error = m_temporary.Create(m_path, m_calls)) {
+        const bool folderRefused = error == EACCES || error == EPERM;
+        if (!(folderRefused && existingFile && existing.st_nlink == 1 && OpenInPlace(existing))) {
+            throw MediaFileError(error, m_path);
         }
-        CreateHidden();
+        return;
     }
+    m_fd = m_temporary.Descriptor();
     if (existingFile) {
         // Best effort, as when the old file was rewritten: it keeps its permission bits.
         ::fchmod(m_fd, existing.st_mode & 07777);
@@ -75,37 +39,33 @@ MediaOutput::MediaOutput(std::string path, MediaCalls& calls)
 }
 
 MediaOutput::~MediaOutput() {
-    Discard();
+    if (m_inPlace && m_fd >= 0) {
+        ::close(m_fd);
+    }
 }
 
-void MediaOutput::CreateHidden() {
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        const std::string hidden = HiddenName(m_folder);
-        m_fd = ::open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
-            m_hiddenPath = hidden;
-            return;
-        }
-        if (errno != EEXIST) {
-            throw MediaFileError(errno, m_path);
-        }
+bool MediaOutput::OpenInPlace(const struct stat& existing) {
+    // Non-blocking and no link followed, so whatever took the name since the look above is
+    // neither waited for nor written through.
+    const int fd = ::open(m_path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        throw MediaFileError(errno, m_path);
     }
-    throw MediaFileError(EEXIST, m_path);
-}
-
-void MediaOutput::LinkHidden() {
-    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        const std::string hidden = HiddenName(m_folder);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            m_hiddenPath = hidden;
-            return;
-        }
-        if (errno != EEXIST) {
-            throw MediaFileError(errno, m_path);
-        }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1 ||
+        opened.st_dev != existing.st_dev || opened.st_ino != existing.st_ino) {
+        ::close(fd);
+        return false;
     }
-    throw MediaFileError(EEXIST, m_path);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw MediaFileError(error, m_path);
+    }
+    m_fd = fd;
+    m_inPlace = true;
+    return true;
 }
 
 void MediaOutput::Write(const char* data, std::int64_t count) {
@@ -158,33 +118,16 @@ std::int64_t MediaOutput::ReadBack(char* buffer, std::int64_t count, std::int64_
 }
 
 void MediaOutput::Commit() {
-    if (m_hiddenPath.empty()) {
-        LinkHidden();
-    }
     const int fd = m_fd;
     m_fd = -1;
-    // After EINTR the descriptor is gone on Linux; only real failures are reported.
-    if (::close(fd) != 0 && errno != EINTR) {
-        const int error = errno;
-        Discard();
+    if (m_inPlace) {
+        // After EINTR the descriptor is gone on Linux; only real failures are reported.
+        if (::close(fd) != 0 && errno != EINTR) {
+            throw MediaFileError(errno, m_path);
+        }
+        return;
+    }
+    if (const int error = m_temporary.PutInPlace(m_path)) {
         throw MediaFileError(error, m_path);
-    }
-    // rename replaces the entry at the name, whatever it is, and follows no link there.
-    if (::rename(m_hiddenPath.c_str(), m_path.c_str()) != 0) {
-        const int error = errno;
-        Discard();
-        throw MediaFileError(error, m_path);
-    }
-    m_hiddenPath.clear();
-}
-
-void MediaOutput::Discard() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_hiddenPath.empty()) {
-        ::unlink(m_hiddenPath.c_str());
-        m_hiddenPath.clear();
     }
 }

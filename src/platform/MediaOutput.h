@@ -1,18 +1,22 @@
 #pragma once
 
 #include "platform/MediaCalls.h"
+#include "platform/TemporaryFile.h"
 
 #include <QtGlobal>
 #include <cstdint>
 #include <string>
 
 class MediaInput;
+struct stat;
 
-// A "[Fixed]" copy being written. The bytes go to a new file in the copy's folder, without a
-// name (O_TMPFILE) or, where the file system cannot do that, under a unique hidden name; Commit
+// A "[Fixed]" copy being written. The bytes go to a temporary file in the copy's folder; Commit
 // puts it in place under the copy's name, replacing whatever entry was there. So until the
 // commit the name keeps what it held, a link at the name is replaced and never followed, and a
 // copy that is given up or killed never appears under the name.
+// In a folder that cannot be written an earlier copy is rewritten in place instead, emptied
+// when it is opened, provided it is a regular file with no other name: only then does writing
+// it change nothing but that copy. A failure or Stop then leaves what was written so far.
 // Every failure raises the AppError of MediaFileError, naming the copy.
 class MediaOutput final {
 public:
@@ -36,15 +40,14 @@ public:
 private:
     friend class MediaInput;
 
-    void CreateHidden();
-    // Links the unnamed file in under a unique hidden name.
-    void LinkHidden();
-    void Discard();
+    // Opens the earlier copy, the regular file `existing` describes, and empties it; false when
+    // the file found there is not that one any more.
+    bool OpenInPlace(const struct stat& existing);
 
-    int m_fd = -1;
     const std::string m_path;
-    const std::string m_folder;
     MediaCalls& m_calls;
-    // The copy's name until the commit; empty while the file has none.
-    std::string m_hiddenPath;
+    TemporaryFile m_temporary;
+    // The temporary file's descriptor, or the earlier copy's when it is rewritten in place.
+    int m_fd = -1;
+    bool m_inPlace = false;
 };
