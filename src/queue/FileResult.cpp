@@ -2,7 +2,32 @@
 
 namespace {
 
+// At most this many ranges are named; a failing card can have thousands.
+constexpr std::size_t RangesNamed = 10;
+
+std::string UnreadRangesText(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) {
+    std::string text = "不可读的范围:";
+    for (std::size_t i = 0; i < ranges.size() && i < RangesNamed; ++i) {
+        text += (i == 0 ? " 偏移 " : ", 偏移 ") + std::to_string(ranges[i].first) + " 起 " +
+                std::to_string(ranges[i].second) + " 字节";
+    }
+    if (ranges.size() > RangesNamed) {
+        text += ", 等共 " + std::to_string(ranges.size()) + " 处";
+    }
+    return text;
+}
+
 std::string LossLines(const TFileResult& result) {
+    if (result.NoCopy) {
+        std::string text = "有 ";
+        text += std::to_string(result.LostBytes);
+        text += " 字节不可读; 未写副本 (选项为 \"没有创建文件\")";
+        if (!result.UnreadRanges.empty()) {
+            text += '\n';
+            text += UnreadRangesText(result.UnreadRanges);
+        }
+        return text;
+    }
     std::string text =
         "已恢复可读数据, 丢失 " + std::to_string(result.LostBytes) + " 字节 (以零填充)";
     if (!result.MapPath.empty()) {
@@ -30,9 +55,7 @@ std::string StoppedLine(const TFileResult& result) {
            read + " 字节";
 }
 
-} // namespace
-
-std::string FileResultDetail(const TFileResult& result) {
+std::string OutcomeDetail(const TFileResult& result) {
     switch (result.Outcome) {
     case FileOutcome::Done:
         return "完成";
@@ -55,8 +78,20 @@ std::string FileResultDetail(const TFileResult& result) {
     return {};
 }
 
+} // namespace
+
+std::string FileResultDetail(const TFileResult& result) {
+    std::string text = OutcomeDetail(result);
+    if (!result.RenamedCopy.empty()) {
+        text +=
+            "\n副本另存为 " + result.RenamedCopy + " (本次运行已为另一个同名文件写过原名的副本)";
+    }
+    return text;
+}
+
 std::string RunSummaryText(const std::vector<TFileReport>& reports) {
     std::string lines;
+    std::string renamed;
     for (const TFileReport& report : reports) {
         // A stopped file is listed only for what it lost: the Stop was the user's own.
         if (report.Result.Outcome == FileOutcome::Failed || report.Result.LostBytes > 0) {
@@ -71,7 +106,16 @@ std::string RunSummaryText(const std::vector<TFileReport>& reports) {
                 }
             }
             lines += indented;
+        } else if (!report.Result.RenamedCopy.empty()) {
+            renamed += "\n" + report.Path + "\n    " + report.Result.RenamedCopy;
         }
     }
-    return lines.empty() ? std::string() : "有文件未能完整处理:" + lines;
+    std::string text = lines.empty() ? std::string() : "有文件未能完整处理:" + lines;
+    if (!renamed.empty()) {
+        text += (text.empty() ? "" : "\n\n") +
+                std::string(
+                    "以下文件的副本另存为新名称, 因为本次运行已为另一个同名文件写过原名的副本:") +
+                renamed;
+    }
+    return text;
 }

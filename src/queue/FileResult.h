@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the fix run did with one queued file, as its row shows it.
@@ -29,6 +30,13 @@ struct TFileResult {
     std::int64_t ReadBytes = 0;
     std::int64_t InputBytes = 0;
     bool PrefixCopy = false;
+    // The copy's path when it got a numbered name, because this run had written a file of its
+    // usual name for another input; empty when it got its usual name.
+    std::string RenamedCopy;
+    // No copy was written ("create no files"): the input was only read through.
+    bool NoCopy = false;
+    // Without a copy there is no map: the unreadable ranges as (offset, length).
+    std::vector<std::pair<std::int64_t, std::int64_t>> UnreadRanges;
 };
 
 // The row's tooltip: what happened, one fact a line.
@@ -40,5 +48,6 @@ struct TFileReport {
 };
 
 // The box at the end of a run where anything was lost or failed: each such file's path, then
-// its reason indented below it. Empty when everything went well.
+// its reason indented below it; then each file whose copy got a numbered name, with that
+// name. Empty when everything went well under the usual names.
 std::string RunSummaryText(const std::vector<TFileReport>& reports);

@@ -55,6 +55,7 @@ void TFixRun::StartFixRun() {
         m_display.SetRunPosition(0);
         std::int64_t total = 0;
         m_inputEntries.clear();
+        m_outputs.Clear();
         for (int measured = 0; measured < n; ++measured) {
             const std::string path = m_rows.RowDirectory(measured) + m_rows.RowFile(measured);
             total += FileSizeKiB(path);
@@ -67,10 +68,10 @@ void TFixRun::StartFixRun() {
             m_display.SetFilePosition(0);
             const std::string path = m_rows.RowDirectory(row) + m_rows.RowFile(row);
             const TFileResult result = CopyFileForFix(row);
-            if (result.Outcome != FileOutcome::Done) {
+            if (result.Outcome != FileOutcome::Done || !result.RenamedCopy.empty()) {
                 m_reports.push_back({path, result});
             }
-            if (result.Outcome == FileOutcome::Done) {
+            if (result.Outcome == FileOutcome::Done && result.RenamedCopy.empty()) {
                 m_rows.MarkRowDone(row);
             } else {
                 m_rows.MarkRowResult(row, result);
@@ -137,9 +138,12 @@ TFileResult TFixRun::CopyFileForFix(int row) {
 
     // Taken once per file, so options changed during the run apply from the next file on.
     const TOutputOptions options = m_options;
-    const std::string outputPath = OutputPath(directory, file, options);
+    const std::string usualPath = OutputPath(directory, file, options);
+    std::string outputPath = usualPath;
     if (options.CreateNewOutputFile) {
+        outputPath = m_outputs.CopyPath(usualPath, path, options.SalvageReads);
         CheckNotQueued(outputPath);
+        m_outputs.EnterFolderOf(outputPath);
     }
     input.SetSalvageHint(!options.SalvageReads);
     std::optional<MediaOutput> output;
@@ -188,12 +192,25 @@ TFileResult TFixRun::CopyFileForFix(int row) {
     }
     input.Close();
     if (output) {
+        if (!lost.Empty()) {
+            WriteRescueMap(outputPath, RescueMapText(salvage->Areas(), salvage->Position()));
+            m_outputs.Wrote(RescueMapPath(outputPath), path);
+            result.MapPath = RescueMapPath(outputPath);
+        }
         // Also after Stop: the copy then holds the bytes of the steps done, or after a salvage
         // has taken over, the input's length with zeros where nothing was read.
         output->Commit();
-        if (!lost.Empty()) {
-            WriteRescueMap(outputPath, RescueMapText(salvage->Areas(), salvage->Position()));
-            result.MapPath = RescueMapPath(outputPath);
+        m_outputs.Wrote(outputPath, path);
+        if (lost.Empty()) {
+            m_outputs.RemoveStaleMap(outputPath, path);
+        }
+        if (outputPath != usualPath) {
+            result.RenamedCopy = outputPath;
+        }
+    } else {
+        result.NoCopy = true;
+        for (const LostRanges::Range& range : lost.Ranges()) {
+            result.UnreadRanges.push_back({range.Offset, range.Length});
         }
     }
     m_state.DoneKiB += sizeKiB;
@@ -242,6 +259,9 @@ bool TFixRun::VerifyCopy(MediaInput& input, MediaOutput& copy, const LostRanges&
 
 void TFixRun::WriteRescueMap(const std::string& copyPath, const std::string& text) {
     const std::string path = RescueMapPath(copyPath);
+    if (IsQueued(path)) {
+        throw AppError("The map would replace a queued file\n" + path);
+    }
     if (const std::optional<std::string> failure = WriteFileAtomically(path, text)) {
         throw CannotCreateFileError(path, *failure);
     }
@@ -254,9 +274,13 @@ void TFixRun::CheckUnchanged(const MediaInput& input, const FileStamp& measured,
     }
 }
 
+bool TFixRun::IsQueued(const std::string& path) const {
+    const std::optional<FileEntry> entry = EntryOf(path);
+    return entry && m_inputEntries.count(*entry) != 0;
+}
+
 void TFixRun::CheckNotQueued(const std::string& outputPath) const {
-    const std::optional<FileEntry> entry = EntryOf(outputPath);
-    if (entry && m_inputEntries.count(*entry) != 0) {
+    if (IsQueued(outputPath)) {
         throw AppError("The copy would replace a queued file\n" + outputPath);
     }
 }
@@ -267,7 +291,7 @@ std::int64_t TFixRun::FileSizeKiB(const std::string& path) {
 
 std::string TFixRun::OutputPath(const std::string& directory, const std::string& file,
                                 const TOutputOptions& options) {
-    const std::string name = "[Fixed]" + file;
+    const std::string name = CopyPrefix + file;
     switch (options.OutputDirOption) {
     case 0:
         return directory + name;

@@ -3,6 +3,7 @@
 #include "platform/FileEntry.h"
 #include "platform/MediaCalls.h"
 #include "queue/FileResult.h"
+#include "queue/RunOutputs.h"
 #include "settings/OutputOptions.h"
 
 #include <QtGlobal>
@@ -57,10 +58,12 @@ private:
     // Reads the flushed copy back from the device in the copy's steps; false after Stop.
     bool VerifyCopy(MediaInput& input, MediaOutput& copy, const LostRanges& lost,
                     std::int64_t length, std::int64_t sizeKiB);
+    // Before the copy is put in place, so that no copy with losses is there without its map.
     void WriteRescueMap(const std::string& copyPath, const std::string& text);
     // Refuses a copy of an input whose length or change time is no longer what was measured.
     static void CheckUnchanged(const MediaInput& input, const FileStamp& measured,
                                const std::string& path);
+    bool IsQueued(const std::string& path) const;
     // Refuses a copy that would replace one of the run's inputs.
     void CheckNotQueued(const std::string& outputPath) const;
     void ShowIdle();
@@ -75,6 +78,7 @@ private:
     MediaCalls& m_calls;
     // The entries the run's inputs are read through, taken when they are measured.
     std::set<FileEntry> m_inputEntries;
+    TRunOutputs m_outputs{[this](const std::string& path) { return IsQueued(path); }};
     std::vector<TFileReport> m_reports;
     bool m_active = false;
     bool m_closing = false;

@@ -31,7 +31,7 @@ std::string PhaseComment(const RescuePosition& position) {
 } // namespace
 
 std::string RescueMapText(const RescueAreas& areas, const RescuePosition& position) {
-    std::string text = "# Mapfile. Created by Velmora\n" + PhaseComment(position) +
+    std::string text = RescueMapSignature + PhaseComment(position) +
                        "# current_pos  current_status  current_pass\n";
     text += Hex(position.Pos) + "     " + static_cast<char>(position.Phase) + "               " +
             std::to_string(position.Pass) + "\n";

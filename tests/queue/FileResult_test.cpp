@@ -6,7 +6,13 @@ namespace {
 
 TFileResult Result(FileOutcome outcome, std::int64_t lost = 0, std::string map = {},
                    bool verified = false, std::string error = {}) {
-    return {outcome, lost, verified, std::move(map), std::move(error)};
+    TFileResult result;
+    result.Outcome = outcome;
+    result.LostBytes = lost;
+    result.Verified = verified;
+    result.MapPath = std::move(map);
+    result.Error = std::move(error);
+    return result;
 }
 
 TFileResult Stopped(std::int64_t read, std::int64_t input, bool copy, std::int64_t lost = 0,
@@ -67,6 +73,48 @@ TEST(FileResult, SummaryListsOnlyLostAndFailedFilesAndIsEmptyWhenAllWentWell) {
     EXPECT_EQ(RunSummaryText({{"/a", Stopped(4488, 5000, true, 512)}}),
               "有文件未能完整处理:\n/a\n    已停止: 副本与原文件同长 (5000 字节), 其中 4488 "
               "字节已读出\n    已恢复可读数据, 丢失 512 字节 (以零填充)");
+}
+
+TFileResult RenamedTo(TFileResult result, std::string copy) {
+    result.RenamedCopy = std::move(copy);
+    return result;
+}
+
+TEST(FileResult, ACopyWithANumberedNameIsNamedInTheDetailAndTheSummary) {
+    const std::string why = " (本次运行已为另一个同名文件写过原名的副本)";
+    EXPECT_EQ(FileResultDetail(RenamedTo(Result(FileOutcome::Done), "/o/[Fixed]a (2).avi")),
+              "完成\n副本另存为 /o/[Fixed]a (2).avi" + why);
+    EXPECT_EQ(
+        FileResultDetail(RenamedTo(Result(FileOutcome::Salvaged, 512, "/o/[Fixed]a (3).avi.map"),
+                                   "/o/[Fixed]a (3).avi")),
+        "已恢复可读数据, 丢失 512 字节 (以零填充)\n不可读的范围见 /o/[Fixed]a (3).avi.map\n"
+        "副本另存为 /o/[Fixed]a (3).avi" +
+            why);
+    // A renamed copy with losses is told once, under the losses.
+    EXPECT_EQ(
+        RunSummaryText({{"/a", Result(FileOutcome::Done)},
+                        {"/b", RenamedTo(Result(FileOutcome::Verified), "/o/[Fixed]x (2)")},
+                        {"/c", RenamedTo(Result(FileOutcome::Salvaged, 8), "/o/[Fixed]x (3)")}}),
+        "有文件未能完整处理:\n/c\n    已恢复可读数据, 丢失 8 字节 (以零填充)\n"
+        "    副本另存为 /o/[Fixed]x (3)" +
+            why +
+            "\n\n以下文件的副本另存为新名称, 因为本次运行已为另一个同名文件写过原名的副本:\n"
+            "/b\n    /o/[Fixed]x (2)");
+}
+
+TEST(FileResult, LossesWithoutACopyNameTheFirstTenRangesAndCountTheRest) {
+    TFileResult result = Result(FileOutcome::Salvaged, 12 * 512);
+    result.NoCopy = true;
+    std::string ranges;
+    for (int i = 0; i < 12; ++i) {
+        result.UnreadRanges.push_back({i * 4096, 512});
+        if (i < 10) {
+            ranges += (i == 0 ? " 偏移 " : ", 偏移 ") + std::to_string(i * 4096) + " 起 512 字节";
+        }
+    }
+    EXPECT_EQ(FileResultDetail(result), "有 6144 字节不可读; 未写副本 (选项为 \"没有创建文件\")\n"
+                                        "不可读的范围:" +
+                                            ranges + ", 等共 12 处");
 }
 
 } // namespace

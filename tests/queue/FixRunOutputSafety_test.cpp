@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FixRunFailedCopy,
 
 class FixRunKilled : public testing::TestWithParam<std::tuple<Route, bool>> {};
 
-TEST_P(FixRunKilled, LeavesNothingUnderTheCopysName) {
+TEST_P(FixRunKilled, LeavesNothingUnderTheCopysNameAndTheNextRunCleansUp) {
     const auto [route, earlierCopy] = GetParam();
     FixRunHarness run;
     Use(run, route);
@@ -387,6 +387,12 @@ TEST_P(FixRunKilled, LeavesNothingUnderTheCopysName) {
         after.erase(std::find(after.begin(), after.end(), hidden[0]));
     }
     EXPECT_EQ(after, before);
+
+    // The next run in the folder takes the killed run's hidden file away.
+    run.Display.OnPump = nullptr;
+    EXPECT_EQ(run.Run(), "");
+    EXPECT_EQ(Entries(run.Folder()), With(before, "[Fixed]in.mkv"));
+    EXPECT_TRUE(SameBytes(ReadWhole(output), ReadWhole(input)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FixRunKilled,

@@ -97,6 +97,11 @@ void TQueueList::MarkRowDone(int row) {
 void TQueueList::MarkRowResult(int row, const TFileResult& result) {
     if (result.Outcome == FileOutcome::Done) {
         MarkRowDone(row);
+        // The plain tick, with the name of a copy that did not get its usual one.
+        if (!result.RenamedCopy.empty()) {
+            Lv.topLevelItem(row)->setToolTip(NumberColumn,
+                                             QString::fromLocal8Bit(FileResultDetail(result)));
+        }
         return;
     }
     QTreeWidgetItem& item = *Lv.topLevelItem(row);
