@@ -8,6 +8,7 @@
 // Last line: salvage/ddrescue=<ddrescue's time / ours> rescued/ddrescue=<bytes / bytes>
 
 #include "BadRangeMount.h"
+#include "MapfileBlocks.h"
 #include "platform/doubles/FakePlatform.h"
 #include "queue/FixRun.h"
 #include "queue/FixRunDisplay.h"
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -35,7 +35,7 @@ constexpr int Rounds = 3;
     throw std::runtime_error(why);
 }
 
-using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
+using Ranges = MapfileRanges;
 
 // The one queued file; its result is kept.
 class BenchRow final : public FixRunRows {
@@ -89,42 +89,13 @@ Ranges ScatteredRanges(std::int64_t size, int count) {
     return ranges;
 }
 
-// The blocks of a ddrescue mapfile with the given status.
+// The blocks of the mapfile at path with the given status.
 Ranges MapBlocks(const QString& path, char status) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Fail("cannot read " + path.toStdString());
     }
-    std::istringstream lines(file.readAll().toStdString());
-    Ranges blocks;
-    std::string line;
-    bool statusLine = true;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        if (statusLine) {
-            statusLine = false;
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string pos;
-        std::string length;
-        char blockStatus = 0;
-        fields >> pos >> length >> blockStatus;
-        if (blockStatus == status) {
-            blocks.emplace_back(std::stoll(pos, nullptr, 0), std::stoll(length, nullptr, 0));
-        }
-    }
-    return blocks;
-}
-
-std::int64_t Sum(const Ranges& blocks) {
-    std::int64_t sum = 0;
-    for (const auto& block : blocks) {
-        sum += block.second;
-    }
-    return sum;
+    return MapfileBlocks(file.readAll().toStdString(), status);
 }
 
 double Seconds(const std::function<void()>& work) {
@@ -199,7 +170,7 @@ int Run(int argc, char** argv) {
                                   Fail("ddrescue failed");
                               }
                           }));
-        theirRescued = Sum(MapBlocks(theirMap, '+'));
+        theirRescued = MapfileBytes(MapBlocks(theirMap, '+'));
         theirBad = MapBlocks(theirMap, '-');
         ours = std::min(ours, Seconds([&] { engine.StartFixRun(); }));
         if (row.Result.Outcome != FileOutcome::Salvaged) {
@@ -210,7 +181,7 @@ int Run(int argc, char** argv) {
     }
     std::printf("file: %lld MiB on FUSE, %d bad ranges (%lld bytes), %d ms a failed read; best "
                 "of %d rounds\n",
-                (long long)mib, rangeCount, (long long)Sum(bad), delayMs, Rounds);
+                (long long)mib, rangeCount, (long long)MapfileBytes(bad), delayMs, Rounds);
     std::printf("ddrescue %8.3f s  rescued %lld bytes, %zu bad areas\n", theirs,
                 (long long)theirRescued, theirBad.size());
     std::printf("salvage  %8.3f s  rescued %lld bytes, %zu bad areas, %lld pumps a run\n", ours,

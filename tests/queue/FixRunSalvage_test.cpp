@@ -1,6 +1,7 @@
 #include "BadRangeMount.h"
 #include "BadRangePattern.h"
 #include "FixRunHarness.h"
+#include "MapfileBlocks.h"
 
 #include "queue/RescueMap.h"
 
@@ -10,11 +11,10 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 
 namespace {
 
-using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
+using Ranges = MapfileRanges;
 
 constexpr std::int64_t MiB = 1 << 20;
 // Two bad ranges of a 3 MiB file, and the map that lists them.
@@ -257,40 +257,6 @@ TEST(FixRunSalvageOnFuse, KernelReadErrorsAreSalvagedAndMapped) {
                                "\n" + SalvageHint);
 }
 
-// The blocks of a ddrescue mapfile with the given status, as (pos, size) pairs.
-Ranges MapBlocks(const std::string& map, char status) {
-    Ranges blocks;
-    std::istringstream lines(map);
-    std::string line;
-    bool statusLine = true;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        if (statusLine) {
-            statusLine = false;
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string pos;
-        std::string size;
-        char blockStatus = 0;
-        fields >> pos >> size >> blockStatus;
-        if (blockStatus == status) {
-            blocks.emplace_back(std::stoll(pos, nullptr, 0), std::stoll(size, nullptr, 0));
-        }
-    }
-    return blocks;
-}
-
-std::int64_t Sum(const Ranges& blocks) {
-    std::int64_t sum = 0;
-    for (const auto& block : blocks) {
-        sum += block.second;
-    }
-    return sum;
-}
-
 // GNU ddrescue, run on the same file, is the oracle: the same bytes rescued, the same bad
 // sectors.
 TEST(FixRunSalvageOnFuse, RescuesWhatDdrescueRescues) {
@@ -324,16 +290,16 @@ TEST(FixRunSalvageOnFuse, RescuesWhatDdrescueRescues) {
                                            QString::fromStdString(mount.File()), copy, map}),
               0);
     const std::string theirs = ReadWhole(map.toStdString());
-    EXPECT_EQ(MapBlocks(ours, '-'), MapBlocks(theirs, '-'));
-    EXPECT_EQ(Sum(MapBlocks(ours, '+')), Sum(MapBlocks(theirs, '+')));
+    EXPECT_EQ(MapfileBlocks(ours, '-'), MapfileBlocks(theirs, '-'));
+    EXPECT_EQ(MapfileBytes(MapfileBlocks(ours, '+')), MapfileBytes(MapfileBlocks(theirs, '+')));
     ASSERT_TRUE(run.Rows.Rows[0].Result);
-    EXPECT_EQ(size - run.Rows.Rows[0].Result->LostBytes, Sum(MapBlocks(theirs, '+')));
+    EXPECT_EQ(size - run.Rows.Rows[0].Result->LostBytes, MapfileBytes(MapfileBlocks(theirs, '+')));
     std::string expected(static_cast<std::size_t>(size), '\0');
     for (std::int64_t i = 0; i < size; ++i) {
         expected[static_cast<std::size_t>(i)] = static_cast<char>(BadRangeByte(i));
     }
     EXPECT_TRUE(SameBytes(ReadWhole(run.Folder() + "[Fixed]media.bin"),
-                          WithZeros(expected, MapBlocks(ours, '-'))));
+                          WithZeros(expected, MapfileBlocks(ours, '-'))));
 }
 
 // A worn card's failed reads take long; Stop still ends the salvage after the read in flight.
@@ -362,7 +328,9 @@ TEST(FixRunSalvageOnFuse, StopEndsASalvageOfSlowFailingReadsAtOnce) {
     EXPECT_LT(Clock::now() - *stopped, std::chrono::seconds(3));
     const std::string map = ReadWhole(run.Folder() + "[Fixed]media.bin.map");
     EXPECT_NE(map.find("# Stopped while"), std::string::npos) << map;
-    EXPECT_GT(Sum(MapBlocks(map, '?')) + Sum(MapBlocks(map, '*')) + Sum(MapBlocks(map, '/')), 0)
+    EXPECT_GT(MapfileBytes(MapfileBlocks(map, '?')) + MapfileBytes(MapfileBlocks(map, '*')) +
+                  MapfileBytes(MapfileBlocks(map, '/')),
+              0)
         << map;
 }
 
