@@ -223,6 +223,17 @@ INSTANTIATE_TEST_SUITE_P(Stops, FixRunSalvageStop, testing::ValuesIn(StopCases),
                              return name;
                          });
 
+// The input lies on the FUSE mount, which takes no files: the copy and its map go to the
+// run's own folder.
+namespace {
+
+void SalvageIntoRunFolder(FixRunHarness& run) {
+    run.Options = {true, 1, run.Folder().substr(0, run.Folder().size() - 1)};
+    run.Options.SalvageReads = true;
+}
+
+} // namespace
+
 // Real read errors from the kernel, through a FUSE file system whose ranges fail with EIO.
 TEST(FixRunSalvageOnFuse, KernelReadErrorsAreSalvagedAndMapped) {
     const std::int64_t size = 3 * MiB;
@@ -231,8 +242,7 @@ TEST(FixRunSalvageOnFuse, KernelReadErrorsAreSalvagedAndMapped) {
         GTEST_SKIP() << mount.SkipReason();
     }
     FixRunHarness run;
-    run.Options = {true, 1, run.Folder().substr(0, run.Folder().size() - 1)};
-    run.Options.SalvageReads = true;
+    SalvageIntoRunFolder(run);
     run.Options.VerifyCopies = true;
     run.Queue(mount.File());
     EXPECT_EQ(run.Run(), "");
@@ -277,8 +287,7 @@ TEST(FixRunSalvageOnFuse, RescuesWhatDdrescueRescues) {
         GTEST_SKIP() << mount.SkipReason();
     }
     FixRunHarness run;
-    run.Options = {true, 1, run.Folder().substr(0, run.Folder().size() - 1)};
-    run.Options.SalvageReads = true;
+    SalvageIntoRunFolder(run);
     run.Queue(mount.File());
     EXPECT_EQ(run.Run(), "");
     const std::string ours = ReadWhole(run.Folder() + "[Fixed]media.bin.map");
@@ -310,8 +319,7 @@ TEST(FixRunSalvageOnFuse, StopEndsASalvageOfSlowFailingReadsAtOnce) {
         GTEST_SKIP() << mount.SkipReason();
     }
     FixRunHarness run;
-    run.Options = {true, 1, run.Folder().substr(0, run.Folder().size() - 1)};
-    run.Options.SalvageReads = true;
+    SalvageIntoRunFolder(run);
     run.Queue(mount.File());
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
