@@ -1,5 +1,6 @@
 #include "app/gui/Program.h"
 #include "app/gui/Unit1.h"
+#include "platform/BytePaths.h"
 #include "platform/ProcessSignals.h"
 #include "platform/gui/RealPlatform.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
     RealPlatform platform;
     TProgram program(platform.Services(),
-                     QCoreApplication::applicationDirPath().toLocal8Bit().toStdString() + "/");
+                     BytesOfText(QCoreApplication::applicationDirPath()) + "/");
     // Once the main window is up, a termination request closes it, which runs its close
     // sequence. Not before: a close in the middle of the show sequence would save the options
     // before they are loaded and leave the event loop with no window to end it.

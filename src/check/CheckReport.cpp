@@ -1,6 +1,7 @@
 #include "check/CheckReport.h"
 
 #include "platform/AtomicFileWrite.h"
+#include "platform/BytePaths.h"
 
 #include <QString>
 #include <cstdio>
@@ -63,7 +64,7 @@ std::string Html(const std::string& text) {
 std::string HtmlPath(const std::string& path) {
     const QByteArray address = "file://" + QByteArray::fromStdString(path).toPercentEncoding("/");
     return "<a href=\"" + Html(address.toStdString()) + "\">" +
-           Html(QString::fromLocal8Bit(path).toUtf8().toStdString()) + "</a>";
+           Html(TextOfBytes(path).toUtf8().toStdString()) + "</a>";
 }
 
 std::vector<std::string> Fields(const TReportRow& row) {

@@ -50,3 +50,11 @@ bool MakeFolder(const std::string& path) {
 bool MayWrite(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
+
+QString TextOfBytes(std::string_view bytes) {
+    return QString::fromLocal8Bit(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+std::string BytesOfText(QStringView text) {
+    return text.toLocal8Bit().toStdString();
+}

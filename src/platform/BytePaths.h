@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The file system reached by a path's bytes. Qt's own listings pass over names that are not
@@ -27,3 +29,10 @@ bool MakeFolder(const std::string& path);
 
 // Whether this user may write the file or folder.
 bool MayWrite(const std::string& path);
+
+// Bytes <-> text. Paths and the 8-bit texts of the program's files are bytes in the system's code
+// page (UTF-8 here); the window shows them as text, each byte that is not valid as a replacement
+// mark. This is the one place that converts, so a name keeps its bytes until it is shown.
+QString TextOfBytes(std::string_view bytes);
+// Text typed or chosen in the window, as bytes in the system's code page.
+std::string BytesOfText(QStringView text);

@@ -1,9 +1,9 @@
 #include "platform/FileRegistry.h"
 
 #include "platform/AppError.h"
+#include "platform/BytePaths.h"
 #include "platform/FileRegistryKey.h"
 
-#include <QFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
@@ -77,7 +77,7 @@ FileRegistry::FileRegistry(std::filesystem::path root) : m_root(std::move(root))
 
 std::filesystem::path FileRegistry::DefaultRoot() {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QFile::encodeName(config + "/velmora/registry").toStdString();
+    return BytesOfText(config + "/velmora/registry");
 }
 
 std::unique_ptr<RegistryKey> FileRegistry::OpenKey(const std::string& path, bool create) {

@@ -31,15 +31,10 @@ private:
     QList<QRegularExpression> m_expressions;
 };
 
-// A name as the user sees it: bytes that are not UTF-8 become replacement marks.
-QString Shown(const std::string& name) {
-    return QString::fromLocal8Bit(name);
-}
-
 // Name order without regard to case, as a file manager lists; the bytes decide between names
 // that show alike.
 bool NameOrder(const FolderEntry& a, const FolderEntry& b) {
-    const int shown = Shown(a.Name).compare(Shown(b.Name), Qt::CaseInsensitive);
+    const int shown = TextOfBytes(a.Name).compare(TextOfBytes(b.Name), Qt::CaseInsensitive);
     return shown != 0 ? shown < 0 : a.Name < b.Name;
 }
 
@@ -50,7 +45,7 @@ void CollectFolder(const std::string& folder, const TNameMatch& match,
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     for (const FolderEntry& entry : entries) {
         if (!entry.Name.starts_with('.') && entry.Kind == PathKind::File &&
-            match.Matches(Shown(entry.Name))) {
+            match.Matches(TextOfBytes(entry.Name))) {
             files.push_back(prefix + entry.Name);
         }
     }
@@ -84,7 +79,8 @@ std::vector<std::string> CollectDroppedFiles(const std::vector<std::string>& dro
         const PathKind kind = KindOf(path);
         if (kind == PathKind::Folder) {
             CollectFolder(path, match, files);
-        } else if (kind == PathKind::File && match.Matches(Shown(SplitQueuedPath(path).File))) {
+        } else if (kind == PathKind::File &&
+                   match.Matches(TextOfBytes(SplitQueuedPath(path).File))) {
             files.push_back(path);
         }
     }

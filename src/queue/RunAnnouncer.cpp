@@ -1,5 +1,6 @@
 #include "queue/RunAnnouncer.h"
 
+#include "platform/BytePaths.h"
 #include "platform/DesktopBus.h"
 
 #include <QStringList>
@@ -42,7 +43,7 @@ void TRunAnnouncer::RunEnded(Outcome outcome, int files, const std::string& erro
         break;
     case Outcome::Failed:
         summary = "Run failed";
-        body = QString::fromLocal8Bit(error.c_str());
+        body = TextOfBytes(error);
         break;
     }
     const QString id = QString::fromStdString(m_desktopId);

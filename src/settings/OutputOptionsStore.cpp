@@ -1,10 +1,10 @@
 #include "settings/OutputOptionsStore.h"
 
+#include "platform/BytePaths.h"
 #include "settings/IniFiles32.h"
 #include "settings/OptionFile.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string DefaultOutputDirectory() {
     // HOME's own bytes: QDir::homePath would turn a name that is not UTF-8 into replacement marks.
     std::string home = qgetenv("HOME").toStdString();
     if (home.empty()) {
-        return QFile::encodeName(QDir::homePath()).toStdString();
+        return BytesOfText(QDir::homePath());
     }
     while (home.size() > 1 && home.ends_with('/')) {
         home.pop_back();

@@ -3,7 +3,6 @@
 #include "platform/AppError.h"
 #include "platform/BytePaths.h"
 
-#include <QFile>
 #include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
@@ -11,10 +10,8 @@
 namespace fs = std::filesystem;
 
 std::string UserSettingsFolder() {
-    return QFile::encodeName(
-               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-               "/velmora/")
-        .toStdString();
+    return BytesOfText(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       "/velmora/");
 }
 
 std::string SettingsFileToRead(const std::string& programFolder, const std::string& name) {

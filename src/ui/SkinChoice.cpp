@@ -1,6 +1,7 @@
 #include "ui/SkinChoice.h"
 
 #include "platform/AppError.h"
+#include "platform/BytePaths.h"
 #include "settings/IniFiles32.h"
 #include "settings/SettingsLocation.h"
 
@@ -47,7 +48,7 @@ void SaveSkinName(const std::string& programFolder, const std::string& shortName
 }
 
 std::vector<std::string> OtherSkinRows(const std::string& skinsFolder) {
-    const QString folder = QString::fromLocal8Bit(skinsFolder);
+    const QString folder = TextOfBytes(skinsFolder);
     const QFileInfo info(folder);
     if (!info.isDir()) {
         throw AppError("Cannot open folder \"" + skinsFolder + "\". The folder does not exist.");
@@ -63,7 +64,7 @@ std::vector<std::string> OtherSkinRows(const std::string& skinsFolder) {
     });
     std::vector<std::string> rows{DefaultSkinName};
     for (const QString& file : files) {
-        rows.push_back(file.chopped(4).toLocal8Bit().toStdString());
+        rows.push_back(BytesOfText(file.chopped(4)));
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "widgets/FaceIco.h"
 
 #include "platform/AppError.h"
+#include "platform/BytePaths.h"
 
 #include <QIcon>
 #include <QImageReader>
@@ -17,10 +18,10 @@ QLabel* CreateFaceIco(QWidget* parent, int left, int top) {
 }
 
 void LoadFaceIcon(QLabel& picture, const std::string& path) {
-    const QString file = QString::fromLocal8Bit(path);
+    const QString file = TextOfBytes(path);
     QImageReader reader(file);
     if (!reader.canRead()) {
-        throw CannotOpenFileError(path, reader.errorString().toLocal8Bit().toStdString());
+        throw CannotOpenFileError(path, BytesOfText(reader.errorString()));
     }
     picture.setPixmap(QIcon(file).pixmap(32, 32));
 }

@@ -1,10 +1,12 @@
 #include "widgets/ImageList.h"
 
+#include "platform/BytePaths.h"
+
 #include <QPixmap>
 
 TImageList::TImageList(const std::string& folder, int count) {
     for (int index = 0; index < count; ++index) {
-        const QPixmap picture(QString::fromLocal8Bit(folder + std::to_string(index) + ".png"));
+        const QPixmap picture(TextOfBytes(folder + std::to_string(index) + ".png"));
         m_icons.push_back(picture.isNull() ? QIcon() : QIcon(picture));
     }
 }

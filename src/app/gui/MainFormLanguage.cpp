@@ -2,6 +2,7 @@
 // the more-software window and the thanks window, and to the message list.
 
 #include "app/gui/Unit1.h"
+#include "platform/BytePaths.h"
 #include "ui/LanguageFile.h"
 #include "ui/LanguageMenu.h"
 #include "ui/gui/LocaliseWindow.h"
@@ -52,7 +53,7 @@ void TMainForm::SetUpLanguageMenu() {
     }
     for (std::size_t item = 0; item < plan.Items.size(); ++item) {
         QAction* action = LanguageItem(static_cast<int>(item));
-        action->setText(QString::fromLocal8Bit(plan.Items[item]));
+        action->setText(TextOfBytes(plan.Items[item]));
         action->setVisible(true);
     }
     if (plan.StartItem >= 0) {

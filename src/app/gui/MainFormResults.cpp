@@ -1,6 +1,7 @@
 // The main window's part of per-file results: the summary box at the end of a run.
 #include "app/gui/Unit1.h"
 
+#include "platform/BytePaths.h"
 #include "platform/gui/Dialogs.h"
 
 void TMainForm::ShowRunSummary(bool failed) {
@@ -10,6 +11,6 @@ void TMainForm::ShowRunSummary(bool failed) {
     }
     const std::string summary = m_fixRun->Summary();
     if (!summary.empty()) {
-        m_platform.dialogs.ShowMessage(this, QString::fromLocal8Bit(summary));
+        m_platform.dialogs.ShowMessage(this, TextOfBytes(summary));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/ProgramMarker.h"
 #include "app/gui/UnitSplash.h"
+#include "platform/BytePaths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,7 +11,7 @@
 void TMainForm::WriteProgramMarker() {
     const std::string executable =
         m_state.ProgramFolder +
-        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit().toStdString();
+        BytesOfText(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     m_state.IsFirstRun =
         ::WriteProgramMarker(m_platform.registry, m_state.EditionProfile.ShortName, executable);
 }

@@ -2,6 +2,7 @@
 
 #include "check/PngCheck.h"
 #include "platform/AppError.h"
+#include "platform/BytePaths.h"
 #include "platform/OpenFileByPath.h"
 #include "platform/gui/Jpeg.h"
 
@@ -26,10 +27,7 @@ bool PngContent(std::string_view head) {
 }
 
 QByteArray Extension(const std::string& path) {
-    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path)))
-        .suffix()
-        .toLower()
-        .toLatin1();
+    return QFileInfo(TextOfBytes(path)).suffix().toLower().toLatin1();
 }
 
 bool JpegName(const std::string& path) {

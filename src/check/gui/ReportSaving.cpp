@@ -1,24 +1,20 @@
 #include "check/gui/ReportSaving.h"
 
 #include "platform/AppError.h"
+#include "platform/BytePaths.h"
 #include "platform/gui/Dialogs.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-QString Shown(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 bool Exists(const std::string& path) {
-    return QFileInfo(Shown(path)).exists() || QFileInfo(Shown(path)).isSymLink();
+    return QFileInfo(TextOfBytes(path)).exists() || QFileInfo(TextOfBytes(path)).isSymLink();
 }
 
 QString FileLine(const std::string& path) {
-    return Shown(path) + (Exists(path) ? " (replaces the existing file)" : " (new)");
+    return TextOfBytes(path) + (Exists(path) ? " (replaces the existing file)" : " (new)");
 }
 
 } // namespace
@@ -29,7 +25,7 @@ void SaveReportAsked(Dialogs& dialogs, QWidget* parent, const std::vector<TRepor
     if (!chosen) {
         return;
     }
-    const std::string csvPath = QFile::encodeName(*chosen).toStdString();
+    const std::string csvPath = BytesOfText(*chosen);
     const std::string htmlPath = HtmlReportPath(csvPath);
     if ((Exists(csvPath) || Exists(htmlPath)) &&
         !dialogs.Ask(parent, "Save the report as these two files?\n" + FileLine(csvPath) + "\n" +

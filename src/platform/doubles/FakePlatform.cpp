@@ -1,6 +1,7 @@
 #include "platform/doubles/FakePlatform.h"
 
 #include "platform/AppError.h"
+#include "platform/BytePaths.h"
 #include "platform/SkinFile.h"
 
 #include <QFileInfo>
@@ -100,7 +101,7 @@ QImage FakeJpeg::Decode(const std::string& path) {
         throw AppError(failure->second);
     }
     Decoded.push_back(path);
-    QImage image(QString::fromLocal8Bit(path.c_str()));
+    QImage image(TextOfBytes(path));
     if (image.isNull()) {
         throw CannotOpenFileError(path, "No such file or directory");
     }
@@ -119,7 +120,7 @@ int FakeRandom::Next(int range) {
 
 void FakeSkinEngine::SetSkinFile(const std::string& path) {
     SkinFiles.push_back(path);
-    if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
+    if (!QFileInfo::exists(TextOfBytes(path))) {
         return;
     }
     ReadSkinFile(path);

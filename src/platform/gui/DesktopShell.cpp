@@ -1,5 +1,7 @@
 #include "platform/gui/DesktopShell.h"
 
+#include "platform/BytePaths.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,7 +13,7 @@ void DesktopShell::Open(const std::string& target) {
 QUrl DesktopShell::UrlFor(const std::string& target) {
     // Two letters at least, so a drive-like "c:" is not taken for a scheme.
     static const QRegularExpression scheme("^[A-Za-z][A-Za-z0-9+.-]+:");
-    const QString text = QString::fromLocal8Bit(target);
+    const QString text = TextOfBytes(target);
     if (scheme.match(text).hasMatch()) {
         return QUrl(text);
     }

@@ -1,5 +1,6 @@
 #include "platform/gui/QtSkinEngine.h"
 
+#include "platform/BytePaths.h"
 #include "platform/SkinFile.h"
 #include "platform/gui/WindowTag.h"
 
@@ -35,7 +36,7 @@ QtSkinEngine::~QtSkinEngine() {
 }
 
 void QtSkinEngine::SetSkinFile(const std::string& path) {
-    if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
+    if (!QFileInfo::exists(TextOfBytes(path))) {
         return;
     }
     m_styleSheet = ReadSkinFile(path).StyleSheet;

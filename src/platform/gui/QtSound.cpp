@@ -1,5 +1,7 @@
 #include "platform/gui/QtSound.h"
 
+#include "platform/BytePaths.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QSoundEffect>
@@ -30,7 +32,7 @@ void QtSound::PlayAsync(const std::string& fileName) {
 }
 
 QString QtSound::Resolve(const std::string& fileName) {
-    const QFileInfo file(QString::fromLocal8Bit(fileName));
+    const QFileInfo file(TextOfBytes(fileName));
     if (!file.isFile()) {
         return {};
     }

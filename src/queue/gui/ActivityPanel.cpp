@@ -1,5 +1,6 @@
 #include "queue/gui/ActivityPanel.h"
 
+#include "platform/BytePaths.h"
 #include "queue/gui/FacePane.h"
 #include "widgets/SimSunFont.h"
 
@@ -29,7 +30,7 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
 
     ImageCenter = Place<QLabel>(this, "ImageCenter", 16, 24, 97, 97);
     ImageCenter->setProperty("picture", true);
-    ImageCenter->setPixmap(QPixmap(QString::fromLocal8Bit(programFolder + "ImageCenter.png")));
+    ImageCenter->setPixmap(QPixmap(TextOfBytes(programFolder + "ImageCenter.png")));
     ImageCenter->setAlignment(Qt::AlignCenter);
 
     TopStatus2 = Place<QLabel>(this, "TopStatus2", 166, 18, 218, 29);

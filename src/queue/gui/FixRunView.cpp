@@ -1,5 +1,6 @@
 #include "queue/gui/FixRunView.h"
 
+#include "platform/BytePaths.h"
 #include "queue/gui/ActivityPanel.h"
 
 #include <QLabel>
@@ -29,7 +30,7 @@ void TFixRunView::ShowActivity(bool shown) {
 }
 
 void TFixRunView::SetFilenameLabel(const std::string& path) {
-    m_panel.FilenameLabel->setText(QString::fromLocal8Bit(path));
+    m_panel.FilenameLabel->setText(TextOfBytes(path));
     m_panel.FilenameLabel->adjustSize();
 }
 

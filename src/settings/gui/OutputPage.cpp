@@ -1,5 +1,6 @@
 #include "settings/gui/OutputPage.h"
 
+#include "platform/BytePaths.h"
 #include "settings/gui/PlaceControl.h"
 
 #include <QButtonGroup>
@@ -71,13 +72,13 @@ void TOutputPage::TransferOut(TOutputOptions& options) const {
 
 std::string TOutputPage::OutputDirectory() const {
     const QString text = m_editOutputDirectory->text();
-    if (text == QString::fromLocal8Bit(m_outputDirectory)) {
+    if (text == TextOfBytes(m_outputDirectory)) {
         return m_outputDirectory;
     }
-    return text.toLocal8Bit().toStdString();
+    return BytesOfText(text);
 }
 
 void TOutputPage::SetOutputDirectory(const std::string& folder) {
     m_outputDirectory = folder;
-    m_editOutputDirectory->setText(QString::fromLocal8Bit(folder));
+    m_editOutputDirectory->setText(TextOfBytes(folder));
 }

@@ -1,5 +1,6 @@
 #include "settings/gui/Unit2.h"
 
+#include "platform/BytePaths.h"
 #include "widgets/FaceIco.h"
 #include "widgets/SimSunFont.h"
 
@@ -115,8 +116,7 @@ bool TForm2::ValidateOutputDirectory() {
     if (::ValidateOutputDirectory(folder)) {
         return true;
     }
-    m_platform.dialogs.ShowMessage(this, "Cannot create temp directory " +
-                                             QString::fromLocal8Bit(folder));
+    m_platform.dialogs.ShowMessage(this, "Cannot create temp directory " + TextOfBytes(folder));
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/gui/LocaliseWindow.h"
 
+#include "platform/BytePaths.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -21,7 +23,7 @@ void CollectComponents(const QObject& owner, std::vector<QObject*>& components) 
 }
 
 QString FromLocal(const std::string& text) {
-    return QString::fromLocal8Bit(text);
+    return TextOfBytes(text);
 }
 
 // A tool tip that looks like markup would be drawn as rich text; escape it so it shows as typed.

@@ -1,5 +1,6 @@
 #include "ui/gui/UnitAbout.h"
 
+#include "platform/BytePaths.h"
 #include "platform/ErrorReport.h"
 #include "platform/Shell.h"
 #include "ui/ThanksFile.h"
@@ -42,7 +43,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 }
 
 void SetText(QLabel* label, const std::string& text) {
-    label->setText(QString::fromLocal8Bit(text));
+    label->setText(TextOfBytes(text));
     label->adjustSize();
 }
 
@@ -79,7 +80,7 @@ TAboutForm::TAboutForm(Platform& platform, std::string programFolder, QWidget* p
     Image1->setObjectName("Image1");
     Image1->setProperty("picture", true);
     Image1->move(9, 9);
-    Image1->setPixmap(QPixmap(QString::fromLocal8Bit(ProgramFolder + "About.png")));
+    Image1->setPixmap(QPixmap(TextOfBytes(ProgramFolder + "About.png")));
     Image1->resize(Image1->pixmap().isNull() ? QSize(223, 358) : Image1->pixmap().size());
     Image1->installEventFilter(this);
 
@@ -132,7 +133,7 @@ TAboutForm::TAboutForm(Platform& platform, std::string programFolder, QWidget* p
 void TAboutForm::ShowProfile(const TEditionProfile& profile) {
     SetText(Company, profile.BrandName);
     for (QLabel* title : {ProductName1, ProductName3, ProductName2}) {
-        title->setText(QString::fromLocal8Bit(profile.ProductTitle));
+        title->setText(TextOfBytes(profile.ProductTitle));
     }
     // A long title is made smaller rather than cut off at the box's edge.
     const int pixels = TitlePixels(*ProductName1, width());
@@ -162,11 +163,11 @@ void TAboutForm::RunCommand(void (TAboutForm::*handler)()) {
 
 // The links open what the labels show now, also a text a language file put there.
 void TAboutForm::URLClick() {
-    m_platform.shell.Open(URL->text().toLocal8Bit().toStdString());
+    m_platform.shell.Open(BytesOfText(URL->text()));
 }
 
 void TAboutForm::EMAILClick() {
-    m_platform.shell.Open("mailto:" + EMAIL->text().toLocal8Bit().toStdString());
+    m_platform.shell.Open("mailto:" + BytesOfText(EMAIL->text()));
 }
 
 void TAboutForm::Button1Click() {
@@ -184,7 +185,7 @@ void TAboutForm::ShowThanks() {
     m_thankForm->Memo1->clear();
     QStringList lines;
     for (const std::string& line : ReadThanksLines(m_thanksFile)) {
-        lines << QString::fromLocal8Bit(line);
+        lines << TextOfBytes(line);
     }
     // One text for all lines: appending line by line would lose a leading empty line.
     m_thankForm->Memo1->setPlainText(lines.join('\n'));

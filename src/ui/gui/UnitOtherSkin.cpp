@@ -1,5 +1,6 @@
 #include "ui/gui/UnitOtherSkin.h"
 
+#include "platform/BytePaths.h"
 #include "platform/ErrorReport.h"
 #include "platform/Shell.h"
 #include "ui/SkinChoice.h"
@@ -69,7 +70,7 @@ void TFormOtherSkin::FormCreate() {
     const std::vector<std::string> rows = OtherSkinRows(ProgramFolder + "skins");
     ListBox1->clear();
     for (const std::string& row : rows) {
-        ListBox1->addItem(QString::fromLocal8Bit(row));
+        ListBox1->addItem(TextOfBytes(row));
     }
 }
 
@@ -81,7 +82,7 @@ void TFormOtherSkin::Execute() {
 
 void TFormOtherSkin::ListBox1Click() {
     if (const QListWidgetItem* item = ListBox1->currentItem(); item && item->isSelected()) {
-        SelectedSkin = item->text().toLocal8Bit().toStdString();
+        SelectedSkin = BytesOfText(item->text());
     }
 }
 
