@@ -2,12 +2,10 @@
 
 #include "platform/AppError.h"
 #include "platform/AtomicFileWrite.h"
-#include "platform/OpenFileByPath.h"
+#include "platform/WholeFile.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <cerrno>
-#include <cstring>
+#include <QList>
 #include <map>
 
 namespace {
@@ -41,9 +39,8 @@ std::string Unescape(const QByteArray& text) {
     return QByteArray::fromPercentEncoding(text).toStdString();
 }
 
-std::string ErrorText(const QFileDevice& file) {
-    return file.errorString().toLocal8Bit().toStdString();
-}
+// A key holds a few short values; a bigger file is taken for something else.
+constexpr std::int64_t MaxKeyFileSize = 1024 * 1024;
 
 // A key file as read: its values, and the first line that is no value, if any.
 struct KeyFile {
@@ -57,15 +54,12 @@ std::string DamageText(const std::filesystem::path& path, int line) {
 
 // failure starts the text of every error, e.g. "Failed to get data for 'Path'".
 KeyFile Load(const std::filesystem::path& path, const std::string& failure) {
-    QFile file;
-    if (!OpenForReading(file, path.string())) {
+    const WholeFile file = ReadWholeFile(path.string(), MaxKeyFileSize);
+    if (file.Error) {
         throw AppError(failure + ". " +
-                       CannotOpenFileError(path.string(), std::strerror(errno)).what());
+                       CannotOpenFileError(path.string(), file.Error->Reason()).what());
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw AppError(failure + ". " + CannotOpenFileError(path.string(), ErrorText(file)).what());
-    }
+    const QByteArray content = QByteArray::fromStdString(file.Bytes);
     KeyFile key;
     int lineNumber = 0;
     for (QByteArray line : content.split('\n')) {

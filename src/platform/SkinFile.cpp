@@ -1,8 +1,8 @@
 #include "platform/SkinFile.h"
 
 #include "platform/AppError.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace {
@@ -12,16 +12,12 @@ constexpr QLatin1StringView HeaderOpening("/* Velmora skin:");
 } // namespace
 
 SkinSheet ReadSkinFile(const std::string& path) {
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxSkinFileSize) {
-        throw AppError(SkinFileError);
-    }
-    const QByteArray bytes = file.read(MaxSkinFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxSkinFileSize) {
+    const WholeFile file = ReadWholeFile(path, MaxSkinFileSize);
+    if (file.Error) {
         throw AppError(SkinFileError);
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
+    QString text = decoder.decode(QByteArrayView(file.Bytes.data(), qsizetype(file.Bytes.size())));
     if (decoder.hasError()) {
         throw AppError(SkinFileError);
     }

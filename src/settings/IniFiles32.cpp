@@ -2,14 +2,11 @@
 
 #include "platform/AppError.h"
 #include "platform/AtomicFileWrite.h"
+#include "platform/WholeFile.h"
 
 #include <QString>
 #include <QStringDecoder>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -163,9 +160,8 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// No settings or language file comes near this; a bigger file is taken for something else.
+constexpr std::int64_t MaxIniFileSize = 16 * 1024 * 1024;
 
 } // namespace
 
@@ -177,20 +173,11 @@ TIniFile32::TIniFile32(std::string fileName) : FileName(std::move(fileName)) {
 }
 
 void TIniFile32::LoadLines() {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(FileName.c_str(), "rb"));
-    if (!file) {
-        throw CannotOpenFileError(FileName, std::strerror(errno));
+    const WholeFile file = ReadWholeFile(FileName, MaxIniFileSize);
+    if (file.Error) {
+        throw CannotOpenFileError(FileName, file.Error->Reason());
     }
-    std::string text;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        text.append(buffer, count);
-    }
-    if (std::ferror(file.get())) {
-        throw CannotOpenFileError(FileName, std::strerror(errno));
-    }
-    Lines = SplitLines(text);
+    Lines = SplitLines(file.Bytes);
 }
 
 void TIniFile32::SaveLines() const {

@@ -1,17 +1,14 @@
 #include "ui/ThanksFile.h"
 
 #include "platform/MediaFileError.h"
+#include "platform/WholeFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// A thanks list is a page of names; a bigger file is taken for something else.
+constexpr std::int64_t MaxThanksFileSize = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -25,19 +22,11 @@ bool ThanksFileExists(const std::string& fileName) {
 }
 
 std::vector<std::string> ReadThanksLines(const std::string& fileName) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file) {
-        throw MediaFileError(errno, fileName);
+    const WholeFile file = ReadWholeFile(fileName, MaxThanksFileSize);
+    if (file.Error) {
+        throw MediaFileError(file.Error->SystemError, fileName);
     }
-    std::string text;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        text.append(buffer, count);
-    }
-    if (std::ferror(file.get())) {
-        throw MediaFileError(errno, fileName);
-    }
+    const std::string& text = file.Bytes;
     // Lines end at LF, CR LF or a lone CR; a final line break opens no further line.
     std::vector<std::string> lines;
     std::size_t start = 0;

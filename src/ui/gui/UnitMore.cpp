@@ -1,17 +1,25 @@
 #include "ui/gui/UnitMore.h"
 
+#include "platform/BytePaths.h"
 #include "platform/ErrorReport.h"
 #include "platform/Shell.h"
+#include "platform/WholeFile.h"
 #include "ui/MoreSoftwareList.h"
 #include "widgets/FaceIco.h"
 #include "widgets/SimSunFont.h"
 
-#include <QFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+namespace {
+
+// A page of the window is a short HTML text; a bigger file is taken for something else.
+constexpr std::int64_t MaxPageSize = 4 * 1024 * 1024;
+
+} // namespace
 
 TMoreForm::TMoreForm(Platform& platform, std::string programFolder, QWidget* parent)
     : QDialog(parent), m_platform(platform), ProgramFolder(std::move(programFolder)) {
@@ -45,7 +53,7 @@ void TMoreForm::CreateWebMorePage(const std::string& shortName) {
 
 void TMoreForm::AddPage(const std::string& file, const std::string& title) {
     auto* sheet = new QWidget(PageControl1);
-    PageControl1->addTab(sheet, QString::fromLocal8Bit(title));
+    PageControl1->addTab(sheet, TextOfBytes(title));
     // The browser keeps 10 pixels from every edge of its sheet.
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(10, 10, 10, 10);
@@ -61,21 +69,20 @@ void TMoreForm::AddPage(const std::string& file, const std::string& title) {
         }
     });
 
-    const QString path = QString::fromLocal8Bit(ProgramFolder + "More/" + file);
-    QFile page(path);
-    if (!page.open(QIODevice::ReadOnly)) {
+    const std::string path = ProgramFolder + "More/" + file;
+    if (const WholeFile page = ReadWholeFile(path, MaxPageSize); page.Error) {
         browser->setPlainText(QString("The page \"%1\" was not found.\n\n%2")
-                                  .arg(QString::fromLocal8Bit(file), page.errorString()));
+                                  .arg(TextOfBytes(file), TextOfBytes(page.Error->Reason())));
         return;
     }
-    browser->setSource(QUrl::fromLocalFile(path));
+    browser->setSource(QUrl::fromLocalFile(TextOfBytes(path)));
 }
 
 void TMoreForm::OpenLink(const QUrl& page, const QUrl& link) {
     RunGuarded(m_platform.errors, [&] {
         const QUrl target = page.resolved(link);
         m_platform.shell.Open(target.isLocalFile()
-                                  ? target.toLocalFile().toLocal8Bit().toStdString()
+                                  ? BytesOfText(target.toLocalFile())
                                   : target.toString(QUrl::FullyEncoded).toStdString());
     });
 }
