@@ -243,12 +243,12 @@ add_files() {
     done
     xdotool windowactivate --sync "$main"
     keys F2
-    find_window '^Open$' >/dev/null
+    find_window '^打开$' >/dev/null
     xdotool type --delay 15 "$folder/"
     keys Return
     xdotool type --delay 15 "$names"
     keys Return
-    gone_window '^Open$'
+    gone_window '^打开$'
 }
 
 wait_run_end() {

@@ -1,5 +1,6 @@
 #include "platform/BytePaths.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
@@ -11,23 +12,27 @@ struct FolderCloser {
     void operator()(DIR* folder) const { ::closedir(folder); }
 };
 
+PathKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return PathKind::File;
+    }
+    return S_ISDIR(mode) ? PathKind::Folder : PathKind::Other;
+}
+
 } // namespace
 
 PathKind KindOf(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return PathKind::Missing;
-    }
-    if (S_ISREG(info.st_mode)) {
-        return PathKind::File;
-    }
-    return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
+    return ::stat(path.c_str(), &info) == 0 ? KindOfMode(info.st_mode) : PathKind::Missing;
 }
 
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
+std::vector<FolderEntry> ListFolder(const std::string& folder, int* error) {
     std::vector<FolderEntry> entries;
     const std::unique_ptr<DIR, FolderCloser> listing(::opendir(folder.c_str()));
     if (!listing) {
+        if (error != nullptr) {
+            *error = errno;
+        }
         return entries;
     }
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
@@ -36,9 +41,16 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
         if (name == "." || name == "..") {
             continue;
         }
+        const std::string path = prefix + name;
         struct stat own {};
-        const bool link = ::lstat((prefix + name).c_str(), &own) == 0 && S_ISLNK(own.st_mode);
-        entries.push_back({name, KindOf(prefix + name), link});
+        const bool link = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+        struct stat target {};
+        if (::stat(path.c_str(), &target) != 0) {
+            entries.push_back({name, PathKind::Missing, link});
+            continue;
+        }
+        entries.push_back(
+            {name, KindOfMode(target.st_mode), link, target.st_size, target.st_mtim.tv_sec});
     }
     return entries;
 }

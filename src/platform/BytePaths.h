@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,13 @@ struct FolderEntry {
     std::string Name;
     PathKind Kind = PathKind::Missing; // links followed; Missing for a dangling link
     bool Link = false;                 // the entry itself is a symbolic link
+    std::int64_t Size = 0;             // of what the entry leads to
+    std::int64_t ModifiedSeconds = 0;  // since the epoch, of what the entry leads to
 };
 
 // The entries of a folder other than "." and "..", in the system's order; none when it cannot
-// be read.
-std::vector<FolderEntry> ListFolder(const std::string& folder);
+// be read, and then error, when given, holds the system's reason (an errno value).
+std::vector<FolderEntry> ListFolder(const std::string& folder, int* error = nullptr);
 
 // Creates one folder level; false when it cannot be made.
 bool MakeFolder(const std::string& path);

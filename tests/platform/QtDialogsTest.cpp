@@ -1,5 +1,7 @@
 #include "platform/gui/QtDialogs.h"
 
+#include "platform/gui/ByteFileDialog.h"
+
 #include "QStringPrinter.h"
 #include "support/MessageBoxSeen.h"
 #include "support/ModalAnswer.h"
@@ -10,11 +12,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -75,49 +80,54 @@ TEST(QtDialogs, StartFolderIsTheGivenOneWhenItExistsElseTheDesktopElseHome) {
     }
 }
 
+// The open dialog starts at home, offers the labels as given with the first one chosen, and
+// opens again where the user last confirmed it.
 TEST(QtDialogs, OpenFilesShowsTheLabelsAsGivenAndReturnsTheChoice) {
+    const TemporaryHome home;
     QTemporaryDir dir;
     for (const char* name : {"a.avi", "b.wma"}) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    QStringList shownLabels;
-    QStringList filters;
-    int selectedType = -1;
-    QFileDialog::FileMode mode = QFileDialog::AnyFile;
-    ModalAnswer answer([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
-        ASSERT_NE(types, nullptr);
-        for (int i = 0; i < types->count(); ++i) {
-            shownLabels.append(types->itemText(i));
-        }
-        filters = dialog->nameFilters();
-        selectedType = types->currentIndex();
-        mode = dialog->fileMode();
-        dialog->setDirectory(dir.path());
-        // selectFile leaves the name field alone while it has the focus.
-        if (QWidget* focused = QApplication::focusWidget()) {
-            focused->clearFocus();
-        }
-        dialog->selectFile("\"a.avi\" \"b.wma\"");
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept checks the names
-    });
     QtDialogs dialogs;
-    const auto files = dialogs.OpenFiles(nullptr, MediaFilter);
-    ASSERT_TRUE(answer.Answered());
-    EXPECT_EQ(answer.Unexpected(), QStringList());
+    QStringList shownLabels;
+    int selectedType = -1;
+    QString start;
+    std::optional<std::vector<std::string>> files;
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<ByteFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            const auto* types = dialog->findChild<QComboBox*>("typeCombo");
+            for (int i = 0; i < types->count(); ++i) {
+                shownLabels.append(types->itemText(i));
+            }
+            selectedType = types->currentIndex();
+            start = QFile::decodeName(dialog->Folder().c_str());
+            dialog->ShowFolder(QFile::encodeName(dir.path()).toStdString());
+            dialog->findChild<QLineEdit*>("nameEdit")->setText("\"a.avi\" \"b.wma\"");
+            dialog->findChild<QPushButton*>("acceptButton")->click();
+        });
+        files = dialogs.OpenFiles(nullptr, MediaFilter);
+        ASSERT_TRUE(answer.Answered());
+        EXPECT_EQ(answer.Unexpected(), QStringList());
+    }
     const QStringList labels{"所有媒体文件", "Windows Media Files (*.wma,*wmv,*.wm,*.asf,*.asx)",
                              "Wave Files (*.wav)"};
     EXPECT_EQ(shownLabels, labels);
-    EXPECT_EQ(filters, QtDialogs::NameFilters(MediaFilter));
     EXPECT_EQ(selectedType, 0);
-    EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+    EXPECT_EQ(start, home.Path());
     ASSERT_TRUE(files.has_value());
     EXPECT_EQ(*files,
               (std::vector<std::string>{QFile::encodeName(dir.filePath("a.avi")).toStdString(),
                                         QFile::encodeName(dir.filePath("b.wma")).toStdString()}));
+
+    ModalAnswer again([&](QWidget* modal) {
+        start = QFile::decodeName(qobject_cast<ByteFileDialog*>(modal)->Folder().c_str());
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_FALSE(dialogs.OpenFiles(nullptr, MediaFilter).has_value());
+    EXPECT_EQ(start, dir.path());
 }
 
 TEST(QtDialogs, CancelledDialogsAnswerNothing) {
@@ -158,25 +168,26 @@ TEST(QtDialogs, ChooseColorStartsAtTheGivenColour) {
 TEST(QtDialogs, BrowseFolderOffersFoldersUnderItsTitle) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    QFile file(dir.filePath("a.avi"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QString title;
     QString start;
-    bool dirsOnly = false;
+    int listed = 0;
     ModalAnswer answer([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* dialog = qobject_cast<ByteFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
-        start = dialog->directory().absolutePath();
-        dirsOnly = dialog->testOption(QFileDialog::ShowDirsOnly) &&
-                   dialog->fileMode() == QFileDialog::Directory;
-        // Accepting a folder with nothing selected in it chooses the folder itself.
-        dialog->setDirectory(dir.filePath("out"));
-        static_cast<QDialog*>(dialog)->accept();
+        start = QFile::decodeName(dialog->Folder().c_str());
+        listed = dialog->findChild<QTreeWidget*>("entryList")->topLevelItemCount();
+        // Confirming with nothing selected chooses the folder shown.
+        dialog->ShowFolder(QFile::encodeName(dir.filePath("out")).toStdString());
+        dialog->findChild<QPushButton*>("acceptButton")->click();
     });
     QtDialogs dialogs;
     const auto folder = dialogs.BrowseFolder(nullptr, "Set output directory", dir.path());
     EXPECT_EQ(title, "Set output directory");
     EXPECT_EQ(start, dir.path());
-    EXPECT_TRUE(dirsOnly);
+    EXPECT_EQ(listed, 1);
     ASSERT_TRUE(folder.has_value());
     EXPECT_EQ(*folder, QFile::encodeName(dir.filePath("out")).toStdString());
 }

@@ -1,6 +1,8 @@
 #include "platform/gui/QtDialogs.h"
 
-#include "platform/FileUrlPath.h"
+#include "platform/BytePaths.h"
+#include "platform/NameFilters.h"
+#include "platform/gui/ByteFileDialog.h"
 #include "platform/gui/PlainMessageBox.h"
 
 #include <QColorDialog>
@@ -9,35 +11,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace {
-
-// Addresses rather than names: a desktop's own dialog hands over each byte of a name that is
-// not UTF-8 in its address, where a QString name would have replacement marks.
-std::vector<std::string> LocalPaths(const QList<QUrl>& urls) {
-    std::vector<std::string> paths;
-    for (const QUrl& url : urls) {
-        if (std::optional<std::string> path = LocalPathOfUrl(url)) {
-            paths.push_back(std::move(*path));
-        }
-    }
-    return paths;
-}
-
-} // namespace
-
 std::optional<std::vector<std::string>> QtDialogs::OpenFiles(QWidget* parent,
                                                              const QString& filter) {
-    const QStringList filters = NameFilters(filter);
-    QString first = filters.value(0);
-    // HideNameFilterDetails: the user sees each label exactly as given, without the patterns
-    // added for Qt.
-    std::vector<std::string> files = LocalPaths(
-        QFileDialog::getOpenFileUrls(parent, QString(), QUrl(), filters.join(";;"), &first,
-                                     QFileDialog::HideNameFilterDetails, {"file"}));
-    if (files.empty()) {
+    ByteFileDialog dialog(parent, ByteFileDialog::Mode::Files, ParseNameFilters(filter));
+    dialog.ShowFolder(m_lastFilesFolder.empty() ? BytesOfText(QDir::homePath())
+                                                : m_lastFilesFolder);
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return files;
+    m_lastFilesFolder = dialog.Folder();
+    return dialog.Chosen();
 }
 
 std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& initial) {
@@ -50,13 +33,13 @@ std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& init
 
 std::optional<std::string> QtDialogs::BrowseFolder(QWidget* parent, const QString& title,
                                                    const QString& initialFolder) {
-    const std::vector<std::string> folder = LocalPaths({QFileDialog::getExistingDirectoryUrl(
-        parent, title, QUrl::fromLocalFile(StartFolder(initialFolder)), QFileDialog::ShowDirsOnly,
-        {"file"})});
-    if (folder.empty() || folder.front().empty()) {
+    ByteFileDialog dialog(parent, ByteFileDialog::Mode::Folder, {});
+    dialog.setWindowTitle(title);
+    dialog.ShowFolder(BytesOfText(StartFolder(initialFolder)));
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return folder.front();
+    return dialog.Chosen().front();
 }
 
 std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& title,
@@ -79,14 +62,9 @@ bool QtDialogs::Ask(QWidget* parent, const QString& question) {
 }
 
 QStringList QtDialogs::NameFilters(const QString& filter) {
-    if (filter.isEmpty()) {
-        return {};
-    }
-    const QStringList parts = filter.split('|');
     QStringList filters;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        const QString patterns = parts.value(i + 1).replace(';', ' ');
-        filters.append(parts[i] + " (" + patterns + ")");
+    for (const NameFilter& type : ParseNameFilters(filter)) {
+        filters.append(type.Label + " (" + type.Patterns.join(' ') + ")");
     }
     return filters;
 }

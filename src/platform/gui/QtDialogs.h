@@ -2,7 +2,8 @@
 
 #include "platform/gui/Dialogs.h"
 
-// The standard dialogs as Qt's own.
+// The standard dialogs: Qt's own, and a file dialog of our own for choosing files and folders
+// to read, since Qt's cannot list names that are not UTF-8.
 class QtDialogs final : public Dialogs {
 public:
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent,
@@ -20,4 +21,8 @@ public:
     static QStringList NameFilters(const QString& filter);
     // initialFolder when it is an existing folder, else the desktop folder, else home.
     static QString StartFolder(const QString& initialFolder);
+
+private:
+    // Where the open dialog was last confirmed: it opens there again.
+    std::string m_lastFilesFolder;
 };
