@@ -305,7 +305,7 @@ TEST_F(CheckWindow, SaveReportWritesCsvAndHtml) {
     AddFiles({Sample("whole.mp3"), Sample("truncated.wav")});
     CheckAndWait();
     const std::string csv = Folder.Path("report.csv");
-    Fake.dialogs.NextSaveNames.push_back(QString::fromStdString(csv));
+    Fake.dialogs.NextSaveNames.push_back(csv);
     SaveReport->trigger();
 
     const std::string text = ReadWhole(csv);
@@ -337,9 +337,16 @@ TEST_F(CheckWindow, NamesThatAreNotUtf8AreCheckedAndReportedExactly) {
 
     EXPECT_EQ(Verdict(0), "OK");
     EXPECT_EQ(Verdict(1), "OK");
-    const std::string csv = Folder.Path("report.csv");
-    Fake.dialogs.NextSaveNames.push_back(QString::fromStdString(csv));
+    // Saved into a folder whose name is not UTF-8, over an earlier report: the question comes
+    // first there as anywhere else.
+    const std::string reports = Folder.Path("\xB1\xA8\xB8\xE6"); // "报告" in GBK
+    ASSERT_TRUE(std::filesystem::create_directory(reports));
+    const std::string csv = reports + "/report.csv";
+    std::ofstream(csv) << "old";
+    Fake.dialogs.NextSaveNames.push_back(csv);
+    Fake.dialogs.NextAnswers.push_back(true);
     SaveReport->trigger();
+    EXPECT_EQ(Fake.dialogs.Questions.size(), 1u);
     const std::string text = ReadWhole(csv);
     EXPECT_NE(text.find("\r\n" + song + ",48945,mp3,"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n" + picture + ","), std::string::npos) << text;
@@ -373,7 +380,7 @@ TEST_P(SaveReportReplacing, AsksOnceNamingBothFiles) {
             std::ofstream(path) << "old";
         }
     }
-    Fake.dialogs.NextSaveNames.push_back(QString::fromStdString(csv));
+    Fake.dialogs.NextSaveNames.push_back(csv);
     if (c.Answer) {
         Fake.dialogs.NextAnswers.push_back(*c.Answer);
     }
@@ -421,7 +428,7 @@ TEST_F(CheckWindow, SaveReportNamesTheFileItCannotWrite) {
     CheckAndWait();
     const std::string html = Folder.Path("report.html");
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(html)));
-    Fake.dialogs.NextSaveNames.push_back(QString::fromStdString(Folder.Path("report.csv")));
+    Fake.dialogs.NextSaveNames.push_back(Folder.Path("report.csv"));
     Fake.dialogs.NextAnswers.push_back(true);
     SaveReport->trigger();
     const std::vector<std::string> reports = ReportsSinceShown();

@@ -1,5 +1,7 @@
 #include "platform/gui/ByteFileDialog.h"
 
+#include "platform/BytePaths.h"
+
 #include "QStringPrinter.h"
 #include "support/Unprivileged.h"
 
@@ -23,7 +25,7 @@ namespace {
 const std::string GbkName = "\xb2\xe2\xca\xd4.avi";
 
 std::string Bytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return BytesOfText(path);
 }
 
 void MakeFile(const std::string& path) {
@@ -83,7 +85,7 @@ const std::vector<NameFilter> VideoTypes = {{"Videos", {"*.avi"}}, {"Text", {"*.
 TEST_F(ByteFileDialogTest, ListsFoldersFirstThenFilesOfTheChosenTypeByTheirBytes) {
     ByteFileDialog dialog(nullptr, ByteFileDialog::Mode::Files, VideoTypes);
     dialog.ShowFolder(m_root);
-    const QString gbkShown = QFile::decodeName(QByteArray::fromStdString(GbkName));
+    const QString gbkShown = TextOfBytes(GbkName);
     EXPECT_EQ(Listed(dialog), (QStringList{"sub", "b.AVI", gbkShown}));
 
     dialog.findChild<QComboBox*>("typeCombo")->setCurrentIndex(1);
@@ -93,7 +95,7 @@ TEST_F(ByteFileDialogTest, ListsFoldersFirstThenFilesOfTheChosenTypeByTheirBytes
 TEST_F(ByteFileDialogTest, ChosenFilesKeepEveryByteOfTheirNames) {
     ByteFileDialog dialog(nullptr, ByteFileDialog::Mode::Files, VideoTypes);
     dialog.ShowFolder(m_root);
-    Select(dialog, {QFile::decodeName(QByteArray::fromStdString(GbkName)), "b.AVI"});
+    Select(dialog, {TextOfBytes(GbkName), "b.AVI"});
     Accept(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     // In the order listed.
@@ -146,7 +148,7 @@ TEST_F(ByteFileDialogTest, AFolderThatCannotBeReadIsNamedWithTheReason) {
             dialog.ShowFolder(folder);
             const auto* message = dialog.findChild<QLabel*>("folderMessage");
             EXPECT_FALSE(message->isHidden()) << folder;
-            EXPECT_TRUE(message->text().contains(QFile::decodeName(folder.c_str()))) << folder;
+            EXPECT_TRUE(message->text().contains(TextOfBytes(folder))) << folder;
             EXPECT_EQ(dialog.Folder(), m_root);
             EXPECT_EQ(Listed(dialog), before);
         }
@@ -160,7 +162,7 @@ TEST_F(ByteFileDialogTest, FolderModeChoosesTheSelectedFolderOrElseTheOneShown) 
         ByteFileDialog dialog(nullptr, ByteFileDialog::Mode::Folder, {});
         dialog.ShowFolder(m_root);
         EXPECT_EQ(Listed(dialog).size(), 2) << Listed(dialog).join(", ").toStdString();
-        Select(dialog, {QFile::decodeName(QByteArray::fromStdString("\xb2\xe2\xca\xd4"))});
+        Select(dialog, {TextOfBytes("\xb2\xe2\xca\xd4")});
         Accept(dialog);
         EXPECT_EQ(dialog.Chosen(), std::vector<std::string>{gbkFolder});
     }
@@ -170,6 +172,26 @@ TEST_F(ByteFileDialogTest, FolderModeChoosesTheSelectedFolderOrElseTheOneShown) 
         Accept(dialog);
         EXPECT_EQ(dialog.Chosen(), std::vector<std::string>{gbkFolder});
     }
+}
+
+// Saving takes one name, which need not exist yet; a listed file gives its own bytes.
+TEST_F(ByteFileDialogTest, SaveModeChoosesOneName) {
+    ByteFileDialog dialog(nullptr, ByteFileDialog::Mode::Save, VideoTypes);
+    dialog.ShowFolder(m_root);
+    auto* name = dialog.findChild<QLineEdit*>("nameEdit");
+    name->setText("\"a.avi\" \"b.avi\"");
+    Accept(dialog);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.findChild<QLabel*>("folderMessage")->isHidden());
+
+    Select(dialog, {TextOfBytes(GbkName)});
+    EXPECT_EQ(name->text(), TextOfBytes(GbkName));
+    Accept(dialog);
+    EXPECT_EQ(dialog.Chosen(), std::vector<std::string>{m_root + "/" + GbkName});
+
+    dialog.OfferName("new.avi");
+    Accept(dialog);
+    EXPECT_EQ(dialog.Chosen(), std::vector<std::string>{m_root + "/new.avi"});
 }
 
 TEST(NameFilters, LabelsWithTheirPatternsMatchedAsTheSystemDialogDoes) {
@@ -187,15 +209,9 @@ TEST(NameFilters, LabelsWithTheirPatternsMatchedAsTheSystemDialogDoes) {
         bool Matches;
     };
     const Case cases[] = {
-        {"a.wma", true},
-        {"A.WMA", true},
-        {"clip.Avi", true},
-        {"newwmv", true},
-        {"x.wmv", true},
-        {"a.avi.txt", false},
-        {"a.wm", false},
-        {"wma", false},
-        {QFile::decodeName(QByteArray::fromStdString(GbkName)), true},
+        {"a.wma", true},  {"A.WMA", true}, {"clip.Avi", true},
+        {"newwmv", true}, {"x.wmv", true}, {"a.avi.txt", false},
+        {"a.wm", false},  {"wma", false},  {TextOfBytes(GbkName), true},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(media.Matches(test.Name), test.Matches) << test.Name.toStdString();

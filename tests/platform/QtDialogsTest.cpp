@@ -244,31 +244,33 @@ TEST(QtDialogs, AskIsYesOnlyForYes) {
     }
 }
 
-// The save dialog leaves the question of replacing files to its caller, which may write more
-// than the one file chosen.
-TEST(QtDialogs, SaveFileDoesNotAskAboutAnExistingFile) {
+// The save dialog starts in the offered name's folder with the name filled in, and leaves the
+// question of replacing files to its caller, which may write more than the one file chosen.
+TEST(QtDialogs, SaveFileOffersTheNameAndDoesNotAskAboutAnExistingFile) {
     QTemporaryDir dir;
     QFile existing(dir.filePath("report.csv"));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
-    bool confirms = true;
+    QString title;
+    QString start;
+    QString offered;
     ModalAnswer answer([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* dialog = qobject_cast<ByteFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        dialog->setDirectory(dir.path());
-        if (QWidget* focused = QApplication::focusWidget()) {
-            focused->clearFocus();
-        }
-        dialog->selectFile("report.csv");
-        static_cast<QDialog*>(dialog)->accept();
+        title = dialog->windowTitle();
+        start = QFile::decodeName(dialog->Folder().c_str());
+        offered = dialog->findChild<QLineEdit*>("nameEdit")->text();
+        dialog->findChild<QPushButton*>("acceptButton")->click();
     });
     QtDialogs dialogs;
-    const auto chosen = dialogs.SaveFile(nullptr, "保存报告", "CSV (*.csv)|*.csv", "");
-    EXPECT_FALSE(confirms);
+    const auto chosen =
+        dialogs.SaveFile(nullptr, "保存报告", "CSV (*.csv)|*.csv", dir.filePath("report.csv"));
     EXPECT_EQ(answer.Unexpected(), QStringList());
+    EXPECT_EQ(title, "保存报告");
+    EXPECT_EQ(start, dir.path());
+    EXPECT_EQ(offered, "report.csv");
     ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(*chosen, dir.filePath("report.csv"));
+    EXPECT_EQ(*chosen, QFile::encodeName(dir.filePath("report.csv")).toStdString());
 }
 
 // A long path keeps its line: the box is as wide as its longest line, within most of the screen.

@@ -5,12 +5,14 @@
 #include "platform/gui/Dialogs.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
+// A dangling link counts: writing the report would replace it.
 bool Exists(const std::string& path) {
-    return QFileInfo(TextOfBytes(path)).exists() || QFileInfo(TextOfBytes(path)).isSymLink();
+    struct stat own {};
+    return ::lstat(path.c_str(), &own) == 0;
 }
 
 QString FileLine(const std::string& path) {
@@ -20,12 +22,12 @@ QString FileLine(const std::string& path) {
 } // namespace
 
 void SaveReportAsked(Dialogs& dialogs, QWidget* parent, const std::vector<TReportRow>& rows) {
-    const std::optional<QString> chosen = dialogs.SaveFile(
+    const std::optional<std::string> chosen = dialogs.SaveFile(
         parent, "保存报告", "CSV (*.csv)|*.csv", QDir::home().filePath("velmora-check.csv"));
     if (!chosen) {
         return;
     }
-    const std::string csvPath = BytesOfText(*chosen);
+    const std::string& csvPath = *chosen;
     const std::string htmlPath = HtmlReportPath(csvPath);
     if ((Exists(csvPath) || Exists(htmlPath)) &&
         !dialogs.Ask(parent, "Save the report as these two files?\n" + FileLine(csvPath) + "\n" +

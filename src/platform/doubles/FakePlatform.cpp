@@ -75,8 +75,8 @@ std::optional<std::string> FakeDialogs::BrowseFolder(QWidget*, const QString& ti
     return TakeFront(NextFolders);
 }
 
-std::optional<QString> FakeDialogs::SaveFile(QWidget*, const QString& title, const QString&,
-                                             const QString&) {
+std::optional<std::string> FakeDialogs::SaveFile(QWidget*, const QString& title, const QString&,
+                                                 const QString&) {
     SaveTitles.push_back(title);
     return TakeFront(NextSaveNames);
 }

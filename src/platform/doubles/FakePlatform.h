@@ -52,8 +52,8 @@ public:
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<std::string> BrowseFolder(QWidget* parent, const QString& title,
                                             const QString& initialFolder) override;
-    std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& filter,
-                                    const QString& initialName) override;
+    std::optional<std::string> SaveFile(QWidget* parent, const QString& title,
+                                        const QString& filter, const QString& initialName) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
     bool Ask(QWidget* parent, const QString& question) override;
 
@@ -61,7 +61,7 @@ public:
     std::deque<std::optional<std::vector<std::string>>> NextFiles;
     std::deque<std::optional<QColor>> NextColors;
     std::deque<std::optional<std::string>> NextFolders;
-    std::deque<std::optional<QString>> NextSaveNames;
+    std::deque<std::optional<std::string>> NextSaveNames;
     std::deque<bool> NextAnswers;
     // What was asked.
     std::vector<QString> Filters;

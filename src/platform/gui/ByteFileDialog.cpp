@@ -39,6 +39,14 @@ std::string ParentFolder(std::string folder) {
     return slash == std::string::npos || slash == 0 ? std::string("/") : folder.substr(0, slash);
 }
 
+std::string NameBytes(const QTreeWidgetItem* item) {
+    return item->data(NameColumn, NameBytesRole).toByteArray().toStdString();
+}
+
+bool IsFolder(const QTreeWidgetItem* item) {
+    return item->data(NameColumn, IsFolderRole).toBool();
+}
+
 // "a.avi" alone, or "\"a.avi\" \"b.wma\"" for several, as the desktop's open dialogs write them.
 QStringList NamesInField(const QString& text) {
     const QString trimmed = text.trimmed();
@@ -61,8 +69,8 @@ class EntryItem final : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override {
-        const bool folder = data(NameColumn, IsFolderRole).toBool();
-        const bool otherFolder = other.data(NameColumn, IsFolderRole).toBool();
+        const bool folder = IsFolder(this);
+        const bool otherFolder = IsFolder(&other);
         if (folder != otherFolder) {
             const bool ascending =
                 treeWidget() == nullptr ||
@@ -135,8 +143,9 @@ ByteFileDialog::ByteFileDialog(QWidget* parent, Mode mode, std::vector<NameFilte
         m_typeCombo->addItem(type.Label);
     }
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* accept = buttons->addButton(mode == Mode::Files ? "打开(&O)" : "选择文件夹(&S)",
-                                             QDialogButtonBox::AcceptRole);
+    static constexpr const char* AcceptLabels[] = {"打开(&O)", "保存(&S)", "选择文件夹(&S)"};
+    QPushButton* accept =
+        buttons->addButton(AcceptLabels[static_cast<int>(mode)], QDialogButtonBox::AcceptRole);
     accept->setObjectName("acceptButton");
     accept->setDefault(true);
     buttons->addButton("取消", QDialogButtonBox::RejectRole)->setObjectName("rejectButton");
@@ -145,7 +154,7 @@ ByteFileDialog::ByteFileDialog(QWidget* parent, Mode mode, std::vector<NameFilte
     layout->addLayout(place, 0, 0, 1, 2);
     layout->addWidget(m_list, 1, 0, 1, 2);
     layout->addWidget(m_message, 2, 0, 1, 2);
-    if (mode == Mode::Files) {
+    if (mode != Mode::Folder) {
         auto* nameLabel = new QLabel("文件名(&N):", this);
         nameLabel->setBuddy(m_nameEdit);
         auto* typeLabel = new QLabel("文件类型(&T):", this);
@@ -163,7 +172,8 @@ ByteFileDialog::ByteFileDialog(QWidget* parent, Mode mode, std::vector<NameFilte
 
     connect(m_folderEdit, &QLineEdit::returnPressed, this, &ByteFileDialog::GoToTypedFolder);
     connect(up, &QToolButton::clicked, this, [this] { ShowFolder(ParentFolder(m_folder)); });
-    connect(home, &QToolButton::clicked, this, [this] { ShowFolder(BytesOfText(QDir::homePath())); });
+    connect(home, &QToolButton::clicked, this,
+            [this] { ShowFolder(BytesOfText(QDir::homePath())); });
     connect(m_list, &QTreeWidget::itemActivated, this, &ByteFileDialog::Activate);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             &ByteFileDialog::ShowSelectionAsNames);
@@ -171,7 +181,7 @@ ByteFileDialog::ByteFileDialog(QWidget* parent, Mode mode, std::vector<NameFilte
     connect(buttons, &QDialogButtonBox::accepted, this, &ByteFileDialog::Confirm);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // As in the desktop's open dialogs, a name or a folder can be typed straight away.
-    if (mode == Mode::Files) {
+    if (mode != Mode::Folder) {
         m_nameEdit->setFocus();
     } else {
         m_list->setFocus();
@@ -244,10 +254,9 @@ void ByteFileDialog::Fill(const std::vector<FolderEntry>& entries) {
 }
 
 void ByteFileDialog::Activate(const QTreeWidgetItem* item) {
-    if (item->data(NameColumn, IsFolderRole).toBool()) {
-        ShowFolder(
-            JoinPath(m_folder, item->data(NameColumn, NameBytesRole).toByteArray().toStdString()));
-    } else if (m_mode == Mode::Files) {
+    if (IsFolder(item)) {
+        ShowFolder(JoinPath(m_folder, NameBytes(item)));
+    } else if (m_mode != Mode::Folder) {
         Confirm();
     }
 }
@@ -267,9 +276,8 @@ void ByteFileDialog::ShowSelectionAsNames() {
     m_selectionNames.clear();
     QStringList shown;
     for (const QTreeWidgetItem* item : SelectedEntries()) {
-        if (!item->data(NameColumn, IsFolderRole).toBool()) {
-            m_selectionNames.push_back(
-                item->data(NameColumn, NameBytesRole).toByteArray().toStdString());
+        if (!IsFolder(item)) {
+            m_selectionNames.push_back(NameBytes(item));
             shown.append(item->text(NameColumn));
         }
     }
@@ -282,14 +290,9 @@ void ByteFileDialog::ShowSelectionAsNames() {
 
 void ByteFileDialog::Confirm() {
     const std::vector<const QTreeWidgetItem*> selected = SelectedEntries();
-    const bool oneFolder =
-        selected.size() == 1 && selected.front()->data(NameColumn, IsFolderRole).toBool();
+    const bool oneFolder = selected.size() == 1 && IsFolder(selected.front());
     if (m_mode == Mode::Folder) {
-        Finish({oneFolder ? JoinPath(m_folder, selected.front()
-                                                   ->data(NameColumn, NameBytesRole)
-                                                   .toByteArray()
-                                                   .toStdString())
-                          : m_folder});
+        Finish({oneFolder ? JoinPath(m_folder, NameBytes(selected.front())) : m_folder});
         return;
     }
     const QString typed = m_nameEdit->text();
@@ -309,8 +312,13 @@ void ByteFileDialog::Confirm() {
 
 // Typed names need not exist; a single typed folder is opened instead of chosen.
 void ByteFileDialog::ConfirmTypedNames(const QString& typed) {
+    const QStringList names = NamesInField(typed);
+    if (m_mode == Mode::Save && names.size() > 1) {
+        Say("只能保存为一个文件名");
+        return;
+    }
     std::vector<std::string> paths;
-    for (const QString& name : NamesInField(typed)) {
+    for (const QString& name : names) {
         const std::string bytes = BytesOfText(name);
         paths.push_back(bytes.starts_with('/') ? bytes : JoinPath(m_folder, bytes));
     }
@@ -337,6 +345,10 @@ void ByteFileDialog::Finish(std::vector<std::string> paths) {
     }
     m_chosen = std::move(paths);
     accept();
+}
+
+void ByteFileDialog::OfferName(const QString& name) {
+    m_nameEdit->setText(name);
 }
 
 void ByteFileDialog::Say(const QString& message) {

@@ -20,7 +20,8 @@ class QTreeWidgetItem;
 class ByteFileDialog final : public QDialog {
     Q_OBJECT
 public:
-    enum class Mode { Files, Folder };
+    // Files to open, one file name to save under (the file need not exist), or one folder.
+    enum class Mode { Files, Save, Folder };
 
     // types: the file types offered, the first one preselected; unused when choosing a folder.
     ByteFileDialog(QWidget* parent, Mode mode, std::vector<NameFilter> types);
@@ -28,6 +29,8 @@ public:
     // Lists this folder. One that cannot be read leaves the listing as it was and says why.
     void ShowFolder(const std::string& folder);
     const std::string& Folder() const { return m_folder; }
+    // Fills in the name field, as a save dialog offers a name.
+    void OfferName(const QString& name);
     // After the dialog was accepted: the chosen full paths, in the order listed or typed.
     const std::vector<std::string>& Chosen() const { return m_chosen; }
 

@@ -22,10 +22,11 @@ public:
     // Folder browser; initialFolder is preselected when it exists. The path in bytes.
     virtual std::optional<std::string> BrowseFolder(QWidget* parent, const QString& title,
                                                     const QString& initialFolder) = 0;
-    // Save dialog for one file name. An existing file is not confirmed here: the caller asks,
-    // naming every file it is about to replace. filter as for OpenFiles.
-    virtual std::optional<QString> SaveFile(QWidget* parent, const QString& title,
-                                            const QString& filter, const QString& initialName) = 0;
+    // Save dialog for one file name, in bytes. An existing file is not confirmed here: the
+    // caller asks, naming every file it is about to replace. filter as for OpenFiles.
+    virtual std::optional<std::string> SaveFile(QWidget* parent, const QString& title,
+                                                const QString& filter,
+                                                const QString& initialName) = 0;
     // A message box with an OK button, under the application title.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
     // A question with Yes and No buttons, under the application title; true only for Yes, so a

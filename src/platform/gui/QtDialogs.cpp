@@ -7,7 +7,6 @@
 
 #include <QColorDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -42,15 +41,17 @@ std::optional<std::string> QtDialogs::BrowseFolder(QWidget* parent, const QStrin
     return dialog.Chosen().front();
 }
 
-std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& title,
-                                           const QString& filter, const QString& initialName) {
-    const QString file =
-        QFileDialog::getSaveFileName(parent, title, initialName, NameFilters(filter).join(";;"),
-                                     nullptr, QFileDialog::DontConfirmOverwrite);
-    if (file.isEmpty()) {
+std::optional<std::string> QtDialogs::SaveFile(QWidget* parent, const QString& title,
+                                               const QString& filter, const QString& initialName) {
+    ByteFileDialog dialog(parent, ByteFileDialog::Mode::Save, ParseNameFilters(filter));
+    dialog.setWindowTitle(title);
+    const QFileInfo initial(initialName);
+    dialog.ShowFolder(BytesOfText(StartFolder(initial.absolutePath())));
+    dialog.OfferName(initial.fileName());
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return file;
+    return dialog.Chosen().front();
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {

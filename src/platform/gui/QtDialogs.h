@@ -2,8 +2,8 @@
 
 #include "platform/gui/Dialogs.h"
 
-// The standard dialogs: Qt's own, and a file dialog of our own for choosing files and folders
-// to read, since Qt's cannot list names that are not UTF-8.
+// The standard dialogs: Qt's own, and a file dialog of our own for files and folders, since
+// Qt's cannot list names that are not UTF-8.
 class QtDialogs final : public Dialogs {
 public:
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent,
@@ -11,8 +11,8 @@ public:
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<std::string> BrowseFolder(QWidget* parent, const QString& title,
                                             const QString& initialFolder) override;
-    std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& filter,
-                                    const QString& initialName) override;
+    std::optional<std::string> SaveFile(QWidget* parent, const QString& title,
+                                        const QString& filter, const QString& initialName) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
     bool Ask(QWidget* parent, const QString& question) override;
 
