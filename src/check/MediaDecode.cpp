@@ -169,10 +169,14 @@ struct FrameDeleter {
 };
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
 using IoPtr = std::unique_ptr<AVIOContext, IoDeleter>;
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
 
 IoPtr OpenSource(Source& source) {
     constexpr int BufferSize = 256 * 1024;
     auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
+    if (buffer == nullptr) {
+        return nullptr;
+    }
     IoPtr io(avio_alloc_context(buffer, BufferSize, 0, &source, ReadSource, nullptr, SeekSource));
     if (!io) {
         av_free(buffer);
@@ -291,6 +295,207 @@ double PacketSeconds(const AVPacket& packet, const AVStream& stream) {
     return std::max(0.0, ticks * av_q2d(stream.time_base));
 }
 
+// One file's decode in its four stages: open, decoder set-up, packet loop, drain. Each stage
+// that cannot go on sets the outcome's ending and says so.
+class MediaDecode final {
+public:
+    MediaDecode(int fd, std::int64_t size, const std::atomic<bool>& stop, LogSink& sink)
+        : m_source{fd, size, 0, 0, &stop}, m_stop(stop), m_sink(sink), m_tally(sink) {}
+    Q_DISABLE_COPY_MOVE(MediaDecode)
+
+    TDecodeOutcome Run(const std::string& name, const DecodeProgress& progress) {
+        if (!Open(name) || !SetUpDecoders() || !ReadPackets(progress)) {
+            return m_outcome;
+        }
+        if (m_stop.load()) {
+            m_outcome.Ending = TDecodeOutcome::End::Stopped;
+            return m_outcome;
+        }
+        Drain();
+        if (progress) {
+            progress(m_source.Size);
+        }
+        m_outcome.Ending = TDecodeOutcome::End::Decoded;
+        return m_outcome;
+    }
+
+private:
+    // Ends the decode early: a stop and a failed read win over the library's code.
+    bool Ended(TDecodeOutcome::End ending, int code) {
+        m_outcome.Ending = ending;
+        if (m_stop.load()) {
+            m_outcome.Ending = TDecodeOutcome::End::Stopped;
+        } else if (m_source.Errno != 0) {
+            m_outcome.Ending = TDecodeOutcome::End::ReadFailed;
+            m_outcome.Reason = std::strerror(m_source.Errno);
+        } else {
+            const std::string logged = m_sink.FirstSinceMark();
+            m_outcome.Reason = logged.empty() ? ErrorText(code) : logged;
+        }
+        return false;
+    }
+
+    // Recognises the content, then opens the container on it.
+    bool Open(const std::string& name) {
+        m_io = OpenSource(m_source);
+        if (!m_io) {
+            m_outcome.Ending = TDecodeOutcome::End::NotOpened;
+            m_outcome.Reason = ErrorText(AVERROR(ENOMEM));
+            return false;
+        }
+        if (const int score = ProbeContent(m_source); score < 0) {
+            return Ended(TDecodeOutcome::End::NotRecognised, score);
+        }
+        const AVInputFormat* probed = nullptr;
+        const int score = av_probe_input_buffer2(m_io.get(), &probed, name.c_str(), nullptr, 0, 0);
+        if (score < 0 || probed == nullptr) {
+            return Ended(TDecodeOutcome::End::NotRecognised,
+                         score < 0 ? score : AVERROR_INVALIDDATA);
+        }
+        m_outcome.Format = probed->name;
+        return OpenContainer(name, *probed) && FindStreams();
+    }
+
+    bool OpenContainer(const std::string& name, const AVInputFormat& probed) {
+        AVFormatContext* opening = avformat_alloc_context();
+        if (opening == nullptr) {
+            return Ended(TDecodeOutcome::End::NotOpened, AVERROR(ENOMEM));
+        }
+        opening->pb = m_io.get();
+        opening->flags |= AVFMT_FLAG_CUSTOM_IO;
+        opening->io_open = RefuseOpen;
+        opening->interrupt_callback = {Interrupted, &m_source};
+        // A failed open frees the context.
+        if (const int result = avformat_open_input(&opening, name.c_str(), &probed, nullptr);
+            result < 0) {
+            return Ended(TDecodeOutcome::End::NotOpened, result);
+        }
+        m_format.reset(opening);
+        return true;
+    }
+
+    // Stream details that a damaged file lacks are no reason to give up: the packet loop finds
+    // what is wrong. A stop or a failed read is.
+    bool FindStreams() {
+        const int result = avformat_find_stream_info(m_format.get(), nullptr);
+        if (m_format->duration != AV_NOPTS_VALUE) {
+            m_outcome.Duration = static_cast<double>(m_format->duration) / AV_TIME_BASE;
+        }
+        if (result < 0 && (m_stop.load() || m_source.Errno != 0)) {
+            return Ended(TDecodeOutcome::End::Decoded, result);
+        }
+        return true;
+    }
+
+    // A decoder for every audio and video stream the libraries know; the others are skipped.
+    bool SetUpDecoders() {
+        m_packet.reset(av_packet_alloc());
+        m_frame.reset(av_frame_alloc());
+        if (!m_packet || !m_frame) {
+            return Ended(TDecodeOutcome::End::NotOpened, AVERROR(ENOMEM));
+        }
+        m_decoders.resize(m_format->nb_streams);
+        for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+            AVStream& stream = *m_format->streams[i];
+            const AVMediaType type = stream.codecpar->codec_type;
+            if (type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_VIDEO) {
+                m_decoders[i] = OpenDecoder(stream);
+            }
+            if (!m_decoders[i]) {
+                stream.discard = AVDISCARD_ALL;
+            }
+            m_outcome.HadStreams = m_outcome.HadStreams || m_decoders[i] != nullptr;
+        }
+        return true;
+    }
+
+    // Every packet to the file's end, its errors counted; false when the decode ended early.
+    bool ReadPackets(const DecodeProgress& progress) {
+        while (!m_stop.load(std::memory_order_relaxed)) {
+            m_tally.Begin();
+            const std::int64_t readAt = m_source.Position;
+            const int result = av_read_frame(m_format.get(), m_packet.get());
+            if (result == AVERROR_EOF) {
+                return true;
+            }
+            if (result < 0) {
+                return DemuxerStopped(result, readAt);
+            }
+            NotePacket(*m_packet, readAt);
+            DecodePacket(*m_packet);
+            av_packet_unref(m_packet.get());
+            m_tally.End(m_lastSeconds, m_lastByte, m_outcome);
+            if (progress) {
+                progress(m_consumed);
+            }
+        }
+        return true;
+    }
+
+    bool DemuxerStopped(int result, std::int64_t readAt) {
+        if (result == AVERROR_EXIT || m_source.Errno != 0) {
+            return Ended(TDecodeOutcome::End::Decoded, result);
+        }
+        // A demuxer that cannot go on: the rest of the file is lost, as for FFmpeg's tools.
+        m_tally.Fail(ErrorText(result));
+        m_tally.End(m_lastSeconds, readAt, m_outcome);
+        return true;
+    }
+
+    // Where the packet lies in time and in the file; the demuxer may have read an index at the
+    // end already, so progress follows the packets.
+    void NotePacket(const AVPacket& packet, std::int64_t readAt) {
+        m_lastSeconds = PacketSeconds(packet, *m_format->streams[packet.stream_index]);
+        m_lastByte = packet.pos >= 0 ? packet.pos : readAt;
+        m_consumed =
+            std::max(m_consumed, packet.pos >= 0 ? packet.pos + packet.size : m_source.Position);
+    }
+
+    void DecodePacket(const AVPacket& packet) {
+        AVCodecContext* codec = m_decoders[packet.stream_index].get();
+        if (codec == nullptr) {
+            return;
+        }
+        const int sent = avcodec_send_packet(codec, &packet);
+        if (sent < 0 && sent != AVERROR(EAGAIN)) {
+            m_tally.Fail(ErrorText(sent));
+        }
+        ReceiveFrames(*codec, *m_frame, m_tally);
+    }
+
+    // The frames the decoders still hold at the file's end, their errors counted with the last
+    // packet's place.
+    void Drain() {
+        m_tally.Begin();
+        for (const CodecPtr& codec : m_decoders) {
+            if (!codec) {
+                continue;
+            }
+            if (const int sent = avcodec_send_packet(codec.get(), nullptr);
+                sent < 0 && sent != AVERROR_EOF) {
+                m_tally.Fail(ErrorText(sent));
+            }
+            ReceiveFrames(*codec, *m_frame, m_tally);
+        }
+        m_tally.End(m_lastSeconds, m_lastByte, m_outcome);
+    }
+
+    Source m_source;
+    const std::atomic<bool>& m_stop;
+    LogSink& m_sink;
+    ErrorTally m_tally;
+    TDecodeOutcome m_outcome;
+    // Released in reverse: the decoders and the container before the reader they use.
+    IoPtr m_io;
+    FormatPtr m_format;
+    std::vector<CodecPtr> m_decoders;
+    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
+    std::unique_ptr<AVFrame, FrameDeleter> m_frame;
+    double m_lastSeconds = -1;
+    std::int64_t m_lastByte = -1;
+    std::int64_t m_consumed = 0;
+};
+
 } // namespace
 
 TDecodeOutcome DecodeMedia(int fd, std::int64_t size, const std::string& name,
@@ -298,124 +503,6 @@ TDecodeOutcome DecodeMedia(int fd, std::int64_t size, const std::string& name,
     const std::lock_guard oneAtATime(g_oneCheck);
     LogSink sink;
     const SinkScope scope(sink);
-    TDecodeOutcome outcome;
-
-    Source source{fd, size, 0, 0, &stop};
-    const IoPtr io = OpenSource(source);
-    if (!io) {
-        outcome.Ending = TDecodeOutcome::End::NotOpened;
-        outcome.Reason = ErrorText(AVERROR(ENOMEM));
-        return outcome;
-    }
-
-    auto ended = [&](TDecodeOutcome::End ending, int code) {
-        outcome.Ending = ending;
-        if (stop.load()) {
-            outcome.Ending = TDecodeOutcome::End::Stopped;
-        } else if (source.Errno != 0) {
-            outcome.Ending = TDecodeOutcome::End::ReadFailed;
-            outcome.Reason = std::strerror(source.Errno);
-        } else {
-            const std::string logged = sink.FirstSinceMark();
-            outcome.Reason = logged.empty() ? ErrorText(code) : logged;
-        }
-        return outcome;
-    };
-
-    if (const int score = ProbeContent(source); score < 0) {
-        return ended(TDecodeOutcome::End::NotRecognised, score);
-    }
-    const AVInputFormat* probed = nullptr;
-    if (const int score = av_probe_input_buffer2(io.get(), &probed, name.c_str(), nullptr, 0, 0);
-        score < 0 || probed == nullptr) {
-        return ended(TDecodeOutcome::End::NotRecognised, score < 0 ? score : AVERROR_INVALIDDATA);
-    }
-    outcome.Format = probed->name;
-
-    AVFormatContext* opening = avformat_alloc_context();
-    opening->pb = io.get();
-    opening->flags |= AVFMT_FLAG_CUSTOM_IO;
-    opening->io_open = RefuseOpen;
-    opening->interrupt_callback = {Interrupted, &source};
-    if (const int result = avformat_open_input(&opening, name.c_str(), probed, nullptr);
-        result < 0) {
-        return ended(TDecodeOutcome::End::NotOpened, result);
-    }
-    const std::unique_ptr<AVFormatContext, FormatDeleter> format(opening);
-    avformat_find_stream_info(format.get(), nullptr);
-    if (format->duration != AV_NOPTS_VALUE) {
-        outcome.Duration = static_cast<double>(format->duration) / AV_TIME_BASE;
-    }
-
-    std::vector<CodecPtr> decoders(format->nb_streams);
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        AVStream& stream = *format->streams[i];
-        const AVMediaType type = stream.codecpar->codec_type;
-        if (type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_VIDEO) {
-            decoders[i] = OpenDecoder(stream);
-        }
-        if (!decoders[i]) {
-            stream.discard = AVDISCARD_ALL;
-        }
-        outcome.HadStreams = outcome.HadStreams || decoders[i] != nullptr;
-    }
-
-    const std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    const std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
-    ErrorTally tally(sink);
-    double lastSeconds = -1;
-    std::int64_t lastByte = -1;
-    // How far the packets have got; the demuxer may have read an index at the end already.
-    std::int64_t consumed = 0;
-    while (!stop.load(std::memory_order_relaxed)) {
-        tally.Begin();
-        const std::int64_t readAt = source.Position;
-        const int result = av_read_frame(format.get(), packet.get());
-        if (result == AVERROR_EOF) {
-            break;
-        }
-        if (result < 0) {
-            if (result == AVERROR_EXIT || source.Errno != 0) {
-                return ended(TDecodeOutcome::End::Decoded, result);
-            }
-            // A demuxer that cannot go on: the rest of the file is lost, as for FFmpeg's tools.
-            tally.Fail(ErrorText(result));
-            tally.End(lastSeconds, readAt, outcome);
-            break;
-        }
-        const AVStream& stream = *format->streams[packet->stream_index];
-        lastSeconds = PacketSeconds(*packet, stream);
-        lastByte = packet->pos >= 0 ? packet->pos : readAt;
-        consumed =
-            std::max(consumed, packet->pos >= 0 ? packet->pos + packet->size : source.Position);
-        if (AVCodecContext* codec = decoders[packet->stream_index].get()) {
-            const int sent = avcodec_send_packet(codec, packet.get());
-            if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                tally.Fail(ErrorText(sent));
-            }
-            ReceiveFrames(*codec, *frame, tally);
-        }
-        av_packet_unref(packet.get());
-        tally.End(lastSeconds, lastByte, outcome);
-        if (progress) {
-            progress(consumed);
-        }
-    }
-    if (stop.load()) {
-        outcome.Ending = TDecodeOutcome::End::Stopped;
-        return outcome;
-    }
-    tally.Begin();
-    for (const CodecPtr& codec : decoders) {
-        if (codec) {
-            avcodec_send_packet(codec.get(), nullptr);
-            ReceiveFrames(*codec, *frame, tally);
-        }
-    }
-    tally.End(lastSeconds, lastByte, outcome);
-    if (progress) {
-        progress(size);
-    }
-    outcome.Ending = TDecodeOutcome::End::Decoded;
-    return outcome;
+    MediaDecode decode(fd, size, stop, sink);
+    return decode.Run(name, progress);
 }
