@@ -14,6 +14,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -46,10 +47,49 @@ std::set<std::string> CheckedExtensions() {
     return endings;
 }
 
-struct FdCloser {
-    int Fd;
-    ~FdCloser() { ::close(Fd); }
+// The file opened read-only for the check, or why it could not be.
+class TCheckedFile final {
+public:
+    explicit TCheckedFile(const std::string& path)
+        // Non-blocking, so that a named pipe at the path cannot hold the check up.
+        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+        struct stat status {};
+        if (m_fd < 0 || ::fstat(m_fd, &status) != 0) {
+            m_failure = std::strerror(errno);
+        } else if (S_ISDIR(status.st_mode)) {
+            m_failure = std::strerror(EISDIR);
+        } else if (!S_ISREG(status.st_mode)) {
+            m_failure = "not a regular file";
+        } else {
+            m_size = status.st_size;
+        }
+    }
+    ~TCheckedFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Q_DISABLE_COPY_MOVE(TCheckedFile)
+
+    int Fd() const { return m_fd; }
+    std::int64_t Size() const { return m_size; }
+    // Why the file cannot be checked; empty when it can.
+    const std::string& Failure() const { return m_failure; }
+
+private:
+    const int m_fd;
+    std::int64_t m_size = 0;
+    std::string m_failure;
 };
+
+// The size from the file's status, which needs no right to read the file.
+std::int64_t StatusSize(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        return status.st_size;
+    }
+    return 0;
+}
 
 TCheckResult Unreadable(TCheckResult result, const std::string& reason) {
     result.Verdict = TCheckResult::Kind::Unreadable;
@@ -79,35 +119,20 @@ bool TContentCheck::CheckedExtension(const std::string& path) {
 TCheckResult TContentCheck::CheckFile(const std::string& path, const std::atomic<bool>& stop,
                                       const DecodeProgress& progress) {
     TCheckResult result;
-    // The size is the file's status, which needs no right to read the file.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        result.Size = status.st_size;
+    result.Size = StatusSize(path);
+    const TCheckedFile file(path);
+    if (!file.Failure().empty()) {
+        return Unreadable(result, file.Failure());
     }
-    // Non-blocking, so that a named pipe at the path cannot hold the check up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return Unreadable(result, std::strerror(errno));
-    }
-    const FdCloser closer{fd};
-    if (::fstat(fd, &status) != 0) {
-        return Unreadable(result, std::strerror(errno));
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return Unreadable(result, std::strerror(EISDIR));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return Unreadable(result, "not a regular file");
-    }
-    result.Size = status.st_size;
-    TFileBytes bytes(fd, result.Size);
+    result.Size = file.Size();
+    TFileBytes bytes(file.Fd(), result.Size);
 
     char head[64] = {};
     const std::size_t headSize =
         static_cast<std::size_t>(std::min<std::int64_t>(result.Size, sizeof head));
     if (headSize > 0 && !bytes.Read(0, head, headSize)) {
         // A file that gives fewer bytes than its size has a read error of its own.
-        const ssize_t got = ::pread(fd, head, headSize, 0);
+        const ssize_t got = ::pread(file.Fd(), head, headSize, 0);
         return Unreadable(result, std::strerror(got < 0 ? errno : EIO));
     }
     if (m_pictures.Claims(path, std::string_view(head, headSize))) {
@@ -120,7 +145,12 @@ TCheckResult TContentCheck::CheckFile(const std::string& path, const std::atomic
     }
 
     result.Truncation = FindTruncation(bytes);
-    const TDecodeOutcome decode = DecodeMedia(fd, result.Size, path, stop, progress);
+    const TDecodeOutcome decode = DecodeMedia(file.Fd(), result.Size, path, stop, progress);
+    return MediaVerdict(path, std::move(result), decode);
+}
+
+TCheckResult TContentCheck::MediaVerdict(const std::string& path, TCheckResult result,
+                                         const TDecodeOutcome& decode) {
     result.Format = decode.Format;
     result.Duration = decode.Duration;
     result.ErrorCount = decode.ErrorCount + (result.Truncation ? 1 : 0);
@@ -132,25 +162,28 @@ TCheckResult TContentCheck::CheckFile(const std::string& path, const std::atomic
     case End::ReadFailed:
         return Unreadable(result, decode.Reason);
     case End::NotRecognised:
-        if (!result.Truncation && !CheckedExtension(path)) {
-            result.Verdict = TCheckResult::Kind::UnknownFormat;
-            return result;
-        }
-        return Damaged(result, decode.Reason);
+        return UnknownOrDamaged(path, result, decode.Reason);
     case End::NotOpened:
         return Damaged(result, decode.Reason);
     case End::Decoded:
         break;
     }
     if (!decode.HadStreams && !result.Truncation) {
-        if (!CheckedExtension(path)) {
-            result.Verdict = TCheckResult::Kind::UnknownFormat;
-            return result;
-        }
-        return Damaged(result, "no audio or video stream");
+        return UnknownOrDamaged(path, result, "no audio or video stream");
     }
     if (result.ErrorCount > 0) {
         result.Verdict = TCheckResult::Kind::Damaged;
     }
     return result;
+}
+
+// A file nothing could read is of an unknown format, unless its name or a declared size says it
+// is media.
+TCheckResult TContentCheck::UnknownOrDamaged(const std::string& path, TCheckResult result,
+                                             const std::string& reason) {
+    if (!result.Truncation && !CheckedExtension(path)) {
+        result.Verdict = TCheckResult::Kind::UnknownFormat;
+        return result;
+    }
+    return Damaged(result, reason);
 }

@@ -27,5 +27,11 @@ public:
     static bool CheckedExtension(const std::string& path);
 
 private:
+    // The verdict on what the decode found.
+    static TCheckResult MediaVerdict(const std::string& path, TCheckResult result,
+                                     const TDecodeOutcome& decode);
+    static TCheckResult UnknownOrDamaged(const std::string& path, TCheckResult result,
+                                         const std::string& reason);
+
     PictureCheck& m_pictures;
 };
