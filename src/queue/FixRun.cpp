@@ -13,6 +13,7 @@
 #include "queue/RescueMap.h"
 #include "queue/Salvage.h"
 #include "queue/SalvageProgress.h"
+#include "queue/StepLoop.h"
 #include "queue/StepTransfer.h"
 #include "queue/StepVerify.h"
 
@@ -139,47 +140,26 @@ TFileResult TFixRun::CopyFileForFix(int row) {
     // Taken once per file, so options changed during the run apply from the next file on.
     const TOutputOptions options = m_options;
     const std::string usualPath = OutputPath(directory, file, options);
-    std::string outputPath = usualPath;
-    if (options.CreateNewOutputFile) {
-        outputPath = m_outputs.CopyPath(usualPath, path, options.SalvageReads);
-        CheckNotQueued(outputPath);
-        m_outputs.EnterFolderOf(outputPath);
-    }
+    const std::string outputPath = ClaimOutputPath(usualPath, path, options);
     input.SetSalvageHint(!options.SalvageReads);
     std::optional<MediaOutput> output;
     if (options.CreateNewOutputFile) {
         output.emplace(outputPath, m_calls);
     }
+    MediaOutput* const copy = output ? &*output : nullptr;
     std::int64_t step = 0;
     TSalvageProgress salvageProgress(m_display, m_state, sizeKiB, step);
     std::optional<TSalvage> salvage;
     if (options.SalvageReads) {
-        salvage.emplace(input, output ? &*output : nullptr, salvageProgress);
+        salvage.emplace(input, copy, salvageProgress);
     }
-    TStepTransfer transfer(input, output ? &*output : nullptr, salvage ? &*salvage : nullptr);
-    // Count-downs instead of step % 10 and step % 100: the loop runs a million times per GiB.
-    int untilPump = 0;
-    int untilFaces = 0;
-    for (; step <= sizeKiB; ++step) {
-        if (!m_state.FixRunning) {
-            break;
-        }
-        if (untilPump-- == 0) {
-            untilPump = 9;
-            m_display.ProcessMessages();
-        }
-        transfer.Step();
-        if (transfer.Salvaged()) {
+    TStepTransfer transfer(input, copy, salvage ? &*salvage : nullptr);
+    TStepLoop(m_display, m_state, TStepLoop::Bars::FileAndRun)
+        .Run(step, sizeKiB, [&](std::int64_t& at) {
+            transfer.Step();
             // The salvage has read the rest of the file and moved the bars as it went.
-            step = sizeKiB;
-        }
-        m_display.SetFilePosition(step);
-        m_display.SetRunPosition(m_state.DoneKiB + step);
-        if (untilFaces-- == 0) {
-            untilFaces = 99;
-            m_display.UpdateFacePanes();
-        }
-    }
+            at = transfer.Salvaged() ? sizeKiB : at;
+        });
     transfer.Finish();
     if (output) {
         CheckUnchanged(input, measured, path);
@@ -192,40 +172,63 @@ TFileResult TFixRun::CopyFileForFix(int row) {
     }
     input.Close();
     if (output) {
-        if (!lost.Empty()) {
-            WriteRescueMap(outputPath, RescueMapText(salvage->Areas(), salvage->Position()));
-            m_outputs.Wrote(RescueMapPath(outputPath), path);
-            result.MapPath = RescueMapPath(outputPath);
-        }
-        // Also after Stop: the copy then holds the bytes of the steps done, or after a salvage
-        // has taken over, the input's length with zeros where nothing was read.
-        output->Commit();
-        m_outputs.Wrote(outputPath, path);
-        if (lost.Empty()) {
-            m_outputs.RemoveStaleMap(outputPath, path);
-        }
-        if (outputPath != usualPath) {
-            result.RenamedCopy = outputPath;
-        }
+        StoreCopy(*output, outputPath, path, salvage ? &*salvage : nullptr, lost, result);
+        result.RenamedCopy = outputPath != usualPath ? outputPath : std::string();
     } else {
-        result.NoCopy = true;
-        for (const LostRanges::Range& range : lost.Ranges()) {
-            result.UnreadRanges.push_back({range.Offset, range.Length});
-        }
+        NoteUnreadRanges(lost, result);
     }
     m_state.DoneKiB += sizeKiB;
     result.LostBytes = lost.Total();
+    SetOutcome(result, transfer.Moved(), measured.Length, output.has_value(), lost);
+    return result;
+}
+
+std::string TFixRun::ClaimOutputPath(const std::string& usualPath, const std::string& path,
+                                     const TOutputOptions& options) {
+    if (!options.CreateNewOutputFile) {
+        return usualPath;
+    }
+    const std::string outputPath = m_outputs.CopyPath(usualPath, path, options.SalvageReads);
+    CheckNotQueued(outputPath);
+    m_outputs.EnterFolderOf(outputPath);
+    return outputPath;
+}
+
+void TFixRun::StoreCopy(MediaOutput& output, const std::string& outputPath, const std::string& path,
+                        const TSalvage* salvage, const LostRanges& lost, TFileResult& result) {
+    if (salvage && !lost.Empty()) {
+        WriteRescueMap(outputPath, RescueMapText(salvage->Areas(), salvage->Position()));
+        m_outputs.Wrote(RescueMapPath(outputPath), path);
+        result.MapPath = RescueMapPath(outputPath);
+    }
+    // Also after Stop: the copy then holds the bytes of the steps done, or after a salvage has
+    // taken over, the input's length with zeros where nothing was read.
+    output.Commit();
+    m_outputs.Wrote(outputPath, path);
+    if (lost.Empty()) {
+        m_outputs.RemoveStaleMap(outputPath, path);
+    }
+}
+
+void TFixRun::NoteUnreadRanges(const LostRanges& lost, TFileResult& result) {
+    result.NoCopy = true;
+    for (const LostRanges::Range& range : lost.Ranges()) {
+        result.UnreadRanges.push_back({range.Offset, range.Length});
+    }
+}
+
+void TFixRun::SetOutcome(TFileResult& result, std::int64_t moved, std::int64_t inputBytes,
+                         bool copied, const LostRanges& lost) const {
     if (!m_state.FixRunning) {
         result.Outcome = FileOutcome::Stopped;
-        result.ReadBytes = transfer.Moved() - lost.Total();
-        result.InputBytes = measured.Length;
-        result.PrefixCopy = output.has_value();
+        result.ReadBytes = moved - lost.Total();
+        result.InputBytes = inputBytes;
+        result.PrefixCopy = copied;
     } else if (!lost.Empty()) {
         result.Outcome = FileOutcome::Salvaged;
     } else if (result.Verified) {
         result.Outcome = FileOutcome::Verified;
     }
-    return result;
 }
 
 bool TFixRun::VerifyCopy(MediaInput& input, MediaOutput& copy, const LostRanges& lost,
@@ -234,27 +237,16 @@ bool TFixRun::VerifyCopy(MediaInput& input, MediaOutput& copy, const LostRanges&
     copy.FlushToDevice();
     m_display.SetFilePosition(0);
     TStepVerify verify(input, copy, lost, length);
-    int untilPump = 0;
-    int untilFaces = 0;
-    for (std::int64_t step = 0; step <= sizeKiB; ++step) {
-        if (!m_state.FixRunning) {
-            m_display.ShowVerifying(false);
-            return false;
-        }
-        if (untilPump-- == 0) {
-            untilPump = 9;
-            m_display.ProcessMessages();
-        }
-        verify.Step();
-        m_display.SetFilePosition(step);
-        if (untilFaces-- == 0) {
-            untilFaces = 99;
-            m_display.UpdateFacePanes();
-        }
+    std::int64_t step = 0;
+    const bool done =
+        TStepLoop(m_display, m_state, TStepLoop::Bars::File).Run(step, sizeKiB, [&](std::int64_t&) {
+            verify.Step();
+        });
+    if (done) {
+        verify.Finish();
     }
-    verify.Finish();
     m_display.ShowVerifying(false);
-    return true;
+    return done;
 }
 
 void TFixRun::WriteRescueMap(const std::string& copyPath, const std::string& text) {

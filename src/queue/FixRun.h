@@ -20,6 +20,7 @@ class MediaOutput;
 class Shell;
 struct FileStamp;
 class Sound;
+class TSalvage;
 struct TFixRunState;
 
 // The check-and-fix pass over the queue: every row's file read from its first byte to its
@@ -55,6 +56,16 @@ public:
 
 private:
     TFileResult CopyFileForFix(int row);
+    // The copy's path under the options, taken for this run; usualPath when no copy is made.
+    std::string ClaimOutputPath(const std::string& usualPath, const std::string& path,
+                                const TOutputOptions& options);
+    // Puts the copy in place, with its rescue map first when the salvage lost bytes.
+    void StoreCopy(MediaOutput& output, const std::string& outputPath, const std::string& path,
+                   const TSalvage* salvage, const LostRanges& lost, TFileResult& result);
+    // Without a copy, the result names the ranges that could not be read.
+    static void NoteUnreadRanges(const LostRanges& lost, TFileResult& result);
+    void SetOutcome(TFileResult& result, std::int64_t moved, std::int64_t inputBytes, bool copied,
+                    const LostRanges& lost) const;
     // Reads the flushed copy back from the device in the copy's steps; false after Stop.
     bool VerifyCopy(MediaInput& input, MediaOutput& copy, const LostRanges& lost,
                     std::int64_t length, std::int64_t sizeKiB);
