@@ -1,6 +1,8 @@
 #include "app/gui/Unit1.h"
 
 #include "app/MainFormLayout.h"
+#include "app/gui/LanguageSwitch.h"
+#include "app/gui/SkinSwitch.h"
 #include "app/gui/UnitSplash.h"
 #include "check/gui/CheckColumn.h"
 #include "check/gui/CheckRun.h"
@@ -64,6 +66,9 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     CreateToolBar();
     // Centred on the window, the panel may reach up over the tool bar; it must stay on top.
     Panel1->raise();
+    m_skins = std::make_unique<TSkinSwitch>(suiSkinEngine1, m_state, *SkinTimer,
+                                            [this] { ArrangeControls(); });
+    m_languages = std::make_unique<TLanguageSwitch>(m_state, *this, m_windows);
     SetUpSkinEngine();
     m_fixRunView = std::make_unique<TFixRunView>(m_platform.jpeg, m_platform.random, m_platform.bus,
                                                  m_state.ProgramFolder, *Panel1, Image, *Timer2);

@@ -22,6 +22,8 @@ class SkinEngine;
 class TActivityPanel;
 class TCheckColumn;
 class TCheckRun;
+class TLanguageSwitch;
+class TSkinSwitch;
 
 // The main window: the file queue, the fix run and its activity panel, the menu and tool bar,
 // and the create, show and close sequences of the program.
@@ -151,13 +153,8 @@ private:
     void CreateMessageList();
     void ApplyProfile3();
     void SetUpLanguageMenu();
-    // What the language items do: item 0 to 4.
-    void MenuLanguageClick(int item);
-    QAction* LanguageItem(int item) const;
     void SaveSkinName();
-    // Skins.
     void SetUpSkinEngine();
-    void ChooseSkin(const char* skinName);
 
     // The box at the end of a run that lost or failed files; a run that failed shows it only
     // when other files lost bytes, its own failure having a box of its own.
@@ -186,6 +183,8 @@ private:
     QAction* ToolContent = nullptr;
     QAction* menuSaveReport = nullptr;
 
+    std::unique_ptr<TSkinSwitch> m_skins;
+    std::unique_ptr<TLanguageSwitch> m_languages;
     std::unique_ptr<TFixRunView> m_fixRunView;
     std::unique_ptr<TQueueList> m_queue;
     std::unique_ptr<TFixRun> m_fixRun;
