@@ -1,10 +1,9 @@
 #include "platform/gui/ByteFileDialog.h"
 
 #include "platform/BytePaths.h"
+#include "platform/gui/FolderEntryItem.h"
 
-#include <QCollator>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGridLayout>
@@ -22,11 +21,6 @@
 
 namespace {
 
-enum Column { NameColumn, SizeColumn, ModifiedColumn };
-constexpr int NameBytesRole = Qt::UserRole;
-constexpr int IsFolderRole = Qt::UserRole + 1;
-constexpr int SortKeyRole = Qt::UserRole + 2;
-
 std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
@@ -37,14 +31,6 @@ std::string ParentFolder(std::string folder) {
     }
     const std::size_t slash = folder.rfind('/');
     return slash == std::string::npos || slash == 0 ? std::string("/") : folder.substr(0, slash);
-}
-
-std::string NameBytes(const QTreeWidgetItem* item) {
-    return item->data(NameColumn, NameBytesRole).toByteArray().toStdString();
-}
-
-bool IsFolder(const QTreeWidgetItem* item) {
-    return item->data(NameColumn, IsFolderRole).toBool();
 }
 
 // "a.avi" alone, or "\"a.avi\" \"b.wma\"" for several, as the desktop's open dialogs write them.
@@ -62,35 +48,6 @@ QStringList NamesInField(const QString& text) {
     }
     return names;
 }
-
-// Folders first, then by the column's own order: names as people sort them, sizes and times
-// by value.
-class EntryItem final : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const bool folder = IsFolder(this);
-        const bool otherFolder = IsFolder(&other);
-        if (folder != otherFolder) {
-            const bool ascending =
-                treeWidget() == nullptr ||
-                treeWidget()->header()->sortIndicatorOrder() == Qt::AscendingOrder;
-            return folder == ascending;
-        }
-        const int column = treeWidget() ? treeWidget()->sortColumn() : NameColumn;
-        if (column == NameColumn) {
-            static const QCollator names = [] {
-                QCollator collator;
-                collator.setNumericMode(true);
-                collator.setCaseSensitivity(Qt::CaseInsensitive);
-                return collator;
-            }();
-            return names.compare(text(NameColumn), other.text(NameColumn)) < 0;
-        }
-        return data(column, SortKeyRole).toLongLong() <
-               other.data(column, SortKeyRole).toLongLong();
-    }
-};
 
 } // namespace
 
@@ -125,10 +82,12 @@ ByteFileDialog::ByteFileDialog(QWidget* parent, Mode mode, std::vector<NameFilte
     m_list->setSelectionMode(mode == Mode::Files ? QAbstractItemView::ExtendedSelection
                                                  : QAbstractItemView::SingleSelection);
     m_list->setSortingEnabled(true);
-    m_list->sortByColumn(NameColumn, Qt::AscendingOrder);
-    m_list->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-    m_list->header()->setSectionResizeMode(SizeColumn, QHeaderView::ResizeToContents);
-    m_list->header()->setSectionResizeMode(ModifiedColumn, QHeaderView::ResizeToContents);
+    m_list->sortByColumn(FolderEntryItem::NameColumn, Qt::AscendingOrder);
+    m_list->header()->setSectionResizeMode(FolderEntryItem::NameColumn, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(FolderEntryItem::SizeColumn,
+                                           QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(FolderEntryItem::ModifiedColumn,
+                                           QHeaderView::ResizeToContents);
     m_list->header()->setStretchLastSection(false);
     m_list->installEventFilter(this);
 
@@ -228,20 +187,7 @@ void ByteFileDialog::Fill(const std::vector<FolderEntry>& entries) {
             (!folder && !patterns.Matches(name))) {
             continue;
         }
-        auto* item = new EntryItem;
-        item->setText(NameColumn, name);
-        item->setIcon(NameColumn, folder ? folderIcon : fileIcon);
-        item->setData(NameColumn, NameBytesRole, QByteArray::fromStdString(entry.Name));
-        item->setData(NameColumn, IsFolderRole, folder);
-        if (!folder) {
-            item->setText(SizeColumn, locale.formattedDataSize(entry.Size));
-            item->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        item->setData(SizeColumn, SortKeyRole, static_cast<qlonglong>(entry.Size));
-        item->setText(ModifiedColumn,
-                      locale.toString(QDateTime::fromSecsSinceEpoch(entry.ModifiedSeconds),
-                                      QLocale::ShortFormat));
-        item->setData(ModifiedColumn, SortKeyRole, static_cast<qlonglong>(entry.ModifiedSeconds));
+        auto* item = new FolderEntryItem(entry, folder ? folderIcon : fileIcon, locale);
         items.append(item);
     }
     m_list->setSortingEnabled(false);
@@ -254,8 +200,8 @@ void ByteFileDialog::Fill(const std::vector<FolderEntry>& entries) {
 }
 
 void ByteFileDialog::Activate(const QTreeWidgetItem* item) {
-    if (IsFolder(item)) {
-        ShowFolder(JoinPath(m_folder, NameBytes(item)));
+    if (FolderEntryItem::IsFolder(item)) {
+        ShowFolder(JoinPath(m_folder, FolderEntryItem::NameBytes(item)));
     } else if (m_mode != Mode::Folder) {
         Confirm();
     }
@@ -276,9 +222,9 @@ void ByteFileDialog::ShowSelectionAsNames() {
     m_selectionNames.clear();
     QStringList shown;
     for (const QTreeWidgetItem* item : SelectedEntries()) {
-        if (!IsFolder(item)) {
-            m_selectionNames.push_back(NameBytes(item));
-            shown.append(item->text(NameColumn));
+        if (!FolderEntryItem::IsFolder(item)) {
+            m_selectionNames.push_back(FolderEntryItem::NameBytes(item));
+            shown.append(item->text(FolderEntryItem::NameColumn));
         }
     }
     if (shown.isEmpty()) {
@@ -290,9 +236,10 @@ void ByteFileDialog::ShowSelectionAsNames() {
 
 void ByteFileDialog::Confirm() {
     const std::vector<const QTreeWidgetItem*> selected = SelectedEntries();
-    const bool oneFolder = selected.size() == 1 && IsFolder(selected.front());
+    const bool oneFolder = selected.size() == 1 && FolderEntryItem::IsFolder(selected.front());
     if (m_mode == Mode::Folder) {
-        Finish({oneFolder ? JoinPath(m_folder, NameBytes(selected.front())) : m_folder});
+        Finish({oneFolder ? JoinPath(m_folder, FolderEntryItem::NameBytes(selected.front()))
+                          : m_folder});
         return;
     }
     const QString typed = m_nameEdit->text();
