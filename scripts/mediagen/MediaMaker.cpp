@@ -249,6 +249,10 @@ std::string MediaExtension(MediaKind kind) {
         return "jpg";
     case MediaKind::Png:
         return "png";
+    case MediaKind::OggVorbis:
+        return "ogg";
+    case MediaKind::Flac:
+        return "flac";
     }
     return "";
 }
@@ -287,6 +291,18 @@ void MakeMedia(const std::string& path, MediaKind kind, double seconds, int widt
         Writer writer(path, "avi");
         writer.AddVideo("mpeg4", width, height, bitrate, seconds);
         writer.AddAudio("libmp3lame", AV_SAMPLE_FMT_S16P, seconds);
+        writer.Write();
+        return;
+    }
+    case MediaKind::OggVorbis: {
+        Writer writer(path, "ogg");
+        writer.AddAudio("libvorbis", AV_SAMPLE_FMT_FLTP, seconds);
+        writer.Write();
+        return;
+    }
+    case MediaKind::Flac: {
+        Writer writer(path, "flac");
+        writer.AddAudio("flac", AV_SAMPLE_FMT_S16, seconds);
         writer.Write();
         return;
     }

@@ -10,9 +10,11 @@ enum class MediaKind {
     AviMpeg4,   // AVI with MPEG-4 part 2 video and MP3 audio
     Jpeg,       // a JPEG picture
     Png,        // a PNG picture
+    OggVorbis,  // Ogg with Vorbis audio
+    Flac,       // FLAC audio
 };
 
-// The usual name ending of the kind: "mp4", "mp3", "wav", "avi", "jpg", "png".
+// The usual name ending of the kind: "mp4", "mp3", "wav", "avi", "jpg", "png", "ogg", "flac".
 std::string MediaExtension(MediaKind kind);
 
 // Writes a file of the kind at path; seconds is the length of audio and video. Video is

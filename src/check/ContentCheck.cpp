@@ -2,7 +2,9 @@
 
 #include "check/DeclaredSize.h"
 #include "check/FileBytes.h"
+#include "check/FormatFaults.h"
 #include "check/PictureCheck.h"
+#include "platform/NameFilters.h"
 #include "queue/MediaFilter.h"
 
 #include <algorithm>
@@ -24,25 +26,17 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The name endings of the add dialog's patterns ("*.mp3" gives "mp3"), and MOV, whose boxes
-// the check reads as it reads MP4's.
+// The name endings of the add dialog's patterns ("*.mp3" gives "mp3"), MOV, whose boxes the
+// check reads as it reads MP4's, and FLAC, whose frames it reads by their own rules.
 std::set<std::string> CheckedExtensions() {
-    std::set<std::string> endings{"mov"};
-    const std::string_view filter = DefaultMediaFilter;
-    std::size_t fieldStart = 0;
-    for (int field = 0; fieldStart <= filter.size(); ++field) {
-        const std::size_t bar = std::min(filter.find('|', fieldStart), filter.size());
-        if (field % 2 == 1) {
-            std::string_view patterns = filter.substr(fieldStart, bar - fieldStart);
-            while (!patterns.empty()) {
-                const std::size_t semicolon = std::min(patterns.find(';'), patterns.size());
-                std::string_view pattern = patterns.substr(0, semicolon);
-                pattern.remove_prefix(std::min(pattern.find_first_not_of("*."), pattern.size()));
-                endings.insert(Lower(std::string(pattern)));
-                patterns.remove_prefix(std::min(semicolon + 1, patterns.size()));
+    std::set<std::string> endings{"mov", "flac"};
+    for (const NameFilter& type : ParseNameFilters(QString::fromUtf8(DefaultMediaFilter))) {
+        for (QString pattern : type.Patterns) {
+            while (pattern.startsWith('*') || pattern.startsWith('.')) {
+                pattern.remove(0, 1);
             }
+            endings.insert(pattern.toLower().toStdString());
         }
-        fieldStart = bar + 1;
     }
     return endings;
 }
@@ -145,16 +139,19 @@ TCheckResult TContentCheck::CheckFile(const std::string& path, const std::atomic
     }
 
     result.Truncation = FindTruncation(bytes);
+    const std::optional<TCheckError> formatFault = FindFormatFault(bytes);
     const TDecodeOutcome decode = DecodeMedia(file.Fd(), result.Size, path, stop, progress);
-    return MediaVerdict(path, std::move(result), decode);
+    return MediaVerdict(path, std::move(result), decode, formatFault);
 }
 
 TCheckResult TContentCheck::MediaVerdict(const std::string& path, TCheckResult result,
-                                         const TDecodeOutcome& decode) {
+                                         const TDecodeOutcome& decode,
+                                         const std::optional<TCheckError>& formatFault) {
     result.Format = decode.Format;
     result.Duration = decode.Duration;
-    result.ErrorCount = decode.ErrorCount + (result.Truncation ? 1 : 0);
-    result.FirstError = decode.FirstError;
+    result.ErrorCount = decode.ErrorCount + (result.Truncation ? 1 : 0) + (formatFault ? 1 : 0);
+    result.FirstError = EarlierError(decode.FirstError, formatFault);
+    const bool mediaByContent = result.Truncation || formatFault;
     using End = TDecodeOutcome::End;
     switch (decode.Ending) {
     case End::Stopped:
@@ -162,14 +159,14 @@ TCheckResult TContentCheck::MediaVerdict(const std::string& path, TCheckResult r
     case End::ReadFailed:
         return Unreadable(result, decode.Reason);
     case End::NotRecognised:
-        return UnknownOrDamaged(path, result, decode.Reason);
+        return UnknownOrDamaged(path, result, mediaByContent, decode.Reason);
     case End::NotOpened:
         return Damaged(result, decode.Reason);
     case End::Decoded:
         break;
     }
-    if (!decode.HadStreams && !result.Truncation) {
-        return UnknownOrDamaged(path, result, "no audio or video stream");
+    if (!decode.HadStreams && !mediaByContent) {
+        return UnknownOrDamaged(path, result, false, "no audio or video stream");
     }
     if (result.ErrorCount > 0) {
         result.Verdict = TCheckResult::Kind::Damaged;
@@ -177,11 +174,11 @@ TCheckResult TContentCheck::MediaVerdict(const std::string& path, TCheckResult r
     return result;
 }
 
-// A file nothing could read is of an unknown format, unless its name or a declared size says it
-// is media.
+// A file nothing could read is of an unknown format, unless its name or its own structure (a
+// declared size, a format's pages or frames) says it is media.
 TCheckResult TContentCheck::UnknownOrDamaged(const std::string& path, TCheckResult result,
-                                             const std::string& reason) {
-    if (!result.Truncation && !CheckedExtension(path)) {
+                                             bool mediaByContent, const std::string& reason) {
+    if (!mediaByContent && !CheckedExtension(path)) {
         result.Verdict = TCheckResult::Kind::UnknownFormat;
         return result;
     }

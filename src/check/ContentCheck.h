@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 #include <atomic>
+#include <optional>
 #include <string>
 
 class PictureCheck;
@@ -27,11 +28,13 @@ public:
     static bool CheckedExtension(const std::string& path);
 
 private:
-    // The verdict on what the decode found.
+    // The verdict on what the decode and the format's own rules found.
     static TCheckResult MediaVerdict(const std::string& path, TCheckResult result,
-                                     const TDecodeOutcome& decode);
+                                     const TDecodeOutcome& decode,
+                                     const std::optional<TCheckError>& formatFault);
+    // mediaByContent: the file's own structure says it is media, though nothing decodes it.
     static TCheckResult UnknownOrDamaged(const std::string& path, TCheckResult result,
-                                         const std::string& reason);
+                                         bool mediaByContent, const std::string& reason);
 
     PictureCheck& m_pictures;
 };

@@ -41,7 +41,8 @@ TEST_P(ContentCheckVerdict, VerdictBeginsAsExpected) {
 // damaged here too. Those it passes: a WAV with noise in its samples (PCM has nothing to check),
 // an AVI whose overwritten bytes the MPEG-4 decoder conceals, an MP3 whose zeroed head was its
 // ID3 tag; and the truncated WAV and MP3 and the zeroed JPEG, which are damaged here although
-// FFmpeg says nothing. Pictures are checked by libjpeg and libpng, to the end of the file.
+// FFmpeg says nothing. Pictures are checked by libjpeg and libpng, to the end of the file; Ogg
+// and FLAC by their pages' and frames' CRCs as well.
 INSTANTIATE_TEST_SUITE_P(
     Samples, ContentCheckVerdict,
     testing::Values(
@@ -59,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"zeroed.avi", "damaged: "}, VerdictCase{"zeroed.jpg", "damaged: "},
         VerdictCase{"whole.png", "OK"}, VerdictCase{"overwritten.png", "damaged: "},
         VerdictCase{"truncated.png", "damaged: file ends early"},
-        VerdictCase{"zeroed.png", "damaged: "}, VerdictCase{"text.mp4", "damaged: "},
+        VerdictCase{"zeroed.png", "damaged: "}, VerdictCase{"whole.ogg", "OK"},
+        VerdictCase{"overwritten.ogg", "damaged: "}, VerdictCase{"truncated.ogg", "damaged: "},
+        VerdictCase{"zeroed.ogg", "damaged: "}, VerdictCase{"whole.flac", "OK"},
+        VerdictCase{"overwritten.flac", "damaged: "}, VerdictCase{"truncated.flac", "damaged: "},
+        VerdictCase{"zeroed.flac", "damaged: "}, VerdictCase{"text.mp4", "damaged: "},
         VerdictCase{"notes.txt", "unknown format"}),
     [](const auto& info) {
         std::string name = info.param.Name;

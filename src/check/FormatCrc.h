@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The cyclic redundancy checks of Ogg pages and FLAC frames, as their specifications define
+// them: the polynomial applied most significant bit first, starting from zero, with nothing
+// added at the end. Running the check over data followed by its own stored check gives zero.
+template <typename Value, Value Polynomial> class MsbFirstCrc {
+public:
+    static Value Update(Value crc, const unsigned char* data, std::size_t count) {
+        constexpr int Shift = 8 * sizeof(Value) - 8;
+        for (std::size_t i = 0; i < count; ++i) {
+            crc = static_cast<Value>(crc << 8) ^ Table[((crc >> Shift) ^ data[i]) & 0xFF];
+        }
+        return crc;
+    }
+
+private:
+    static constexpr std::array<Value, 256> MakeTable() {
+        constexpr Value TopBit = static_cast<Value>(Value(1) << (8 * sizeof(Value) - 1));
+        std::array<Value, 256> table{};
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            auto crc = static_cast<Value>(Value(byte) << (8 * sizeof(Value) - 8));
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc & TopBit) ? static_cast<Value>((crc << 1) ^ Polynomial)
+                                     : static_cast<Value>(crc << 1);
+            }
+            table[byte] = crc;
+        }
+        return table;
+    }
+    static constexpr std::array<Value, 256> Table = MakeTable();
+};
+
+using OggCrc = MsbFirstCrc<std::uint32_t, 0x04C11DB7u>;
+using FlacCrc8 = MsbFirstCrc<std::uint8_t, 0x07u>;
+using FlacCrc16 = MsbFirstCrc<std::uint16_t, 0x8005u>;

@@ -1,0 +1,114 @@
+#include "SampleMedia.h"
+
+#include "check/FileBytes.h"
+#include "check/FormatFaults.h"
+#include "support/ReadWhole.h"
+
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+std::optional<TCheckError> FaultIn(const std::string& bytes) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("file").toStdString();
+    std::ofstream(path, std::ios::binary) << bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0);
+    TFileBytes file(fd, static_cast<std::int64_t>(bytes.size()));
+    std::optional<TCheckError> fault = FindFormatFault(file);
+    ::close(fd);
+    return fault;
+}
+
+// The offsets of the Ogg pages in the file, from their capture patterns and sizes.
+std::vector<std::size_t> OggPageStarts(const std::string& ogg) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at + 27 <= ogg.size() && ogg.compare(at, 4, "OggS") == 0;) {
+        starts.push_back(at);
+        const auto segments = static_cast<unsigned char>(ogg[at + 26]);
+        std::size_t size = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i) {
+            size += static_cast<unsigned char>(ogg[at + 27 + i]);
+        }
+        at += size;
+    }
+    return starts;
+}
+
+struct FaultCase {
+    const char* Name;
+    const char* Sample;
+    std::function<std::string(const std::string&)> Damage;
+    const char* Expected; // the message's start; empty: no fault
+};
+
+std::string FlipMiddleByte(std::string bytes) {
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+    return bytes;
+}
+
+const FaultCase Cases[] = {
+    {"WholeOgg", "whole.ogg", [](const std::string& b) { return b; }, ""},
+    {"WholeFlac", "whole.flac", [](const std::string& b) { return b; }, ""},
+    // Taggers append an ID3v1 tag to FLAC files; it is not a frame.
+    {"FlacWithId3v1", "whole.flac",
+     [](const std::string& b) { return b + "TAG" + std::string(125, 'x'); }, ""},
+    {"OggBitFlipped", "whole.ogg", FlipMiddleByte, "the page at byte "},
+    {"FlacBitFlipped", "whole.flac", FlipMiddleByte, "the frame at byte "},
+    {"OggCutInAPage", "whole.ogg",
+     [](const std::string& b) { return b.substr(0, b.size() * 6 / 10); },
+     "truncated: the file ends inside the page"},
+    {"FlacCutInAFrame", "whole.flac",
+     [](const std::string& b) { return b.substr(0, b.size() - 7); }, "truncated: the last frame"},
+    // A cut between two pages leaves whole pages only, and no end page.
+    {"OggCutBetweenPages", "whole.ogg",
+     [](const std::string& b) {
+         return b.substr(0, OggPageStarts(b)[OggPageStarts(b).size() / 2]);
+     },
+     "truncated: the file ends without the stream's last page"},
+    {"OggPageLeftOut", "whole.ogg",
+     [](const std::string& b) {
+         const std::vector<std::size_t> starts = OggPageStarts(b);
+         const std::size_t page = starts.size() / 2;
+         return b.substr(0, starts[page]) + b.substr(starts[page + 1]);
+     },
+     "pages are missing before byte "},
+    {"OggZeroedHead", "whole.ogg", [](std::string b) { return b.replace(0, 64, 64, '\0'); }, ""},
+};
+
+class FormatFaults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FormatFaults, FindsTheFirstFaultByTheFormatsOwnRules) {
+    const FaultCase& c = GetParam();
+    const std::string whole = ReadWhole(SampleMedia::Get().Path(c.Sample));
+    ASSERT_GT(OggPageStarts(whole).size() + (whole.rfind("fLaC", 0) == 0 ? 10 : 0), 4u);
+    const std::optional<TCheckError> fault = FaultIn(c.Damage(whole));
+    if (std::string(c.Expected).empty()) {
+        EXPECT_FALSE(fault.has_value()) << fault->Message;
+        return;
+    }
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->Message.rfind(c.Expected, 0), 0u) << fault->Message;
+    EXPECT_GE(fault->Byte, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatFaults, testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FormatFaults, TheEarlierErrorIsTheOneNearerTheStart) {
+    const TCheckError early{-1, 10, "early"};
+    const TCheckError late{2.5, 900, "late"};
+    const TCheckError nowhere{-1, -1, "nowhere"};
+    EXPECT_EQ(EarlierError(late, early)->Message, "early");
+    EXPECT_EQ(EarlierError(early, late)->Message, "early");
+    EXPECT_EQ(EarlierError(nowhere, late)->Message, "late");
+    EXPECT_EQ(EarlierError(std::nullopt, nowhere)->Message, "nowhere");
+    EXPECT_FALSE(EarlierError(std::nullopt, std::nullopt).has_value());
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+// A media file of any bytes is walked by the format rules without a crash or a read outside it,
+// and a fault, when found, lies within the file.
+
+#include "FuzzFile.h"
+#include "check/FileBytes.h"
+#include "check/FormatFaults.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = WriteFuzzFile("media", data, size);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        FuzzFailure("the input file cannot be opened");
+    }
+    TFileBytes file(fd, static_cast<std::int64_t>(size));
+    const std::optional<TCheckError> fault = FindFormatFault(file);
+    ::close(fd);
+    if (fault && (fault->Byte < 0 || fault->Byte > static_cast<std::int64_t>(size))) {
+        FuzzFailure("a fault outside the file");
+    }
+    return 0;
+}
