@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 std::string GroupedNumber(std::int64_t value) {
     const std::string digits = std::to_string(value < 0 ? -value : value);
@@ -91,4 +92,8 @@ int VerdictRank(TCheckResult::Kind kind) {
         return 3;
     }
     return 4;
+}
+
+TCheckError ErrorAtByte(std::int64_t byte, std::string message) {
+    return {-1, byte, std::move(message)};
 }

@@ -13,6 +13,9 @@ struct TCheckError {
     std::string Message;
 };
 
+// An error found at a byte of the file, outside any stream's time.
+TCheckError ErrorAtByte(std::int64_t byte, std::string message);
+
 // A header that announces more than the file holds.
 struct TTruncation {
     std::string Unit; // "bytes" or "frames"

@@ -1,6 +1,7 @@
 #include "check/DeclaredSize.h"
 
 #include "check/FileBytes.h"
+#include "check/Mp3Frames.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -126,104 +127,36 @@ std::optional<TTruncation> BoxShortfall(TFileBytes& file) {
     return std::nullopt;
 }
 
-struct Mp3Frame {
-    int Length = 0;
-    // Where the VBR header would start in this frame.
-    int XingOffset = 0;
+struct VbrCounts {
+    std::optional<std::int64_t> Frames;
+    std::optional<std::int64_t> Bytes;
 };
 
-// Parses an MPEG audio frame header; nothing for a header that is not one or a free-format
-// frame, whose length the header does not give.
-std::optional<Mp3Frame> ParseMp3Frame(const unsigned char* h) {
-    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) {
-        return std::nullopt;
-    }
-    const int version = (h[1] >> 3) & 3; // 3: MPEG 1, 2: MPEG 2, 0: MPEG 2.5
-    const int layer = (h[1] >> 1) & 3;   // 3: layer I, 2: layer II, 1: layer III
-    const int bitrateIndex = h[2] >> 4;
-    const int rateIndex = (h[2] >> 2) & 3;
-    if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) {
-        return std::nullopt;
-    }
-    static const int bitrates[2][3][15] = {
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
-    static const int rates[3] = {44100, 48000, 32000};
-    const bool mpeg1 = version == 3;
-    const int layerIndex = 3 - layer; // 0: I, 1: II, 2: III
-    const int bitrate = bitrates[mpeg1 ? 0 : 1][layerIndex][bitrateIndex] * 1000;
-    const int rate = rates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
-    const int padding = (h[2] >> 1) & 1;
-    Mp3Frame frame;
-    if (layerIndex == 0) {
-        frame.Length = (12 * bitrate / rate + padding) * 4;
-    } else if (layerIndex == 2 && !mpeg1) {
-        frame.Length = 72 * bitrate / rate + padding;
-    } else {
-        frame.Length = 144 * bitrate / rate + padding;
-    }
-    const bool mono = (h[3] >> 6) == 3;
-    frame.XingOffset = 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
-    return frame;
-}
-
-std::int64_t Id3v2Length(TFileBytes& file) {
-    unsigned char tag[10];
-    if (!file.Read(0, tag, 10) || std::memcmp(tag, "ID3", 3) != 0) {
-        return 0;
-    }
-    const std::int64_t body =
-        (tag[6] & 0x7F) << 21 | (tag[7] & 0x7F) << 14 | (tag[8] & 0x7F) << 7 | (tag[9] & 0x7F);
-    return 10 + body + ((tag[5] & 0x10) ? 10 : 0);
-}
-
-std::optional<Mp3Frame> FrameAt(TFileBytes& file, std::int64_t offset) {
-    unsigned char header[4];
-    if (!file.Read(offset, header, 4)) {
-        return std::nullopt;
-    }
-    return ParseMp3Frame(header);
-}
-
-struct FrameCount {
-    std::int64_t Frames = 0;
-    // Whether damage between the frames was stepped over.
-    bool Damaged = false;
-};
-
-// Whole frames from offset on. Damage in the middle is stepped over to the next frame that
-// another follows.
-FrameCount CountMp3Frames(TFileBytes& file, std::int64_t offset) {
-    FrameCount count;
-    while (offset + 4 <= file.Size()) {
-        const std::optional<Mp3Frame> frame = FrameAt(file, offset);
-        if (frame && offset + frame->Length <= file.Size()) {
-            ++count.Frames;
-            offset += frame->Length;
-            continue;
+// The frame and byte counts of the VBR header (Xing, Info or VBRI) in the first frame.
+VbrCounts ReadVbrCounts(const unsigned char* frameStart, const Mp3Frame& first) {
+    VbrCounts counts;
+    const unsigned char* xing = frameStart + first.XingOffset;
+    const unsigned char* vbri = frameStart + 36;
+    if (Tag(xing, "Xing") || Tag(xing, "Info")) {
+        const std::uint32_t flags = Be32(xing + 4);
+        const unsigned char* field = xing + 8;
+        if (flags & 1) {
+            counts.Frames = Be32(field);
+            field += 4;
         }
-        if (frame) {
-            break; // a frame cut off by the end of the file
+        if (flags & 2) {
+            counts.Bytes = Be32(field);
         }
-        count.Damaged = true;
-        ++offset;
-        while (offset + 4 <= file.Size()) {
-            const std::optional<Mp3Frame> candidate = FrameAt(file, offset);
-            if (candidate && (offset + candidate->Length == file.Size() ||
-                              FrameAt(file, offset + candidate->Length))) {
-                break;
-            }
-            ++offset;
-        }
+    } else if (Tag(vbri, "VBRI")) {
+        counts.Bytes = Be32(vbri + 10);
+        counts.Frames = Be32(vbri + 14);
     }
-    return count;
+    return counts;
 }
 
-// MP3: the VBR header in the first frame counts the stream's frames and bytes.
+// MP3: the VBR header in the first frame counts the stream's frames and bytes, and the frames
+// chain to the end of the audio, so a last frame cut by the end of the file shows a cut file
+// also where no header counts anything.
 std::optional<TTruncation> Mp3Shortfall(TFileBytes& file) {
     const std::int64_t start = Id3v2Length(file);
     unsigned char frameStart[64];
@@ -234,39 +167,23 @@ std::optional<TTruncation> Mp3Shortfall(TFileBytes& file) {
     if (!first) {
         return std::nullopt;
     }
-    std::optional<std::int64_t> declaredFrames;
-    std::optional<std::int64_t> declaredBytes;
-    const unsigned char* xing = frameStart + first->XingOffset;
-    const unsigned char* vbri = frameStart + 36;
-    if (Tag(xing, "Xing") || Tag(xing, "Info")) {
-        const std::uint32_t flags = Be32(xing + 4);
-        const unsigned char* field = xing + 8;
-        if (flags & 1) {
-            declaredFrames = Be32(field);
-            field += 4;
-        }
-        if (flags & 2) {
-            declaredBytes = Be32(field);
-        }
-    } else if (Tag(vbri, "VBRI")) {
-        declaredBytes = Be32(vbri + 10);
-        declaredFrames = Be32(vbri + 14);
-    } else {
-        return std::nullopt;
-    }
+    const VbrCounts declared = ReadVbrCounts(frameStart, *first);
     // The stream's bytes run from its first frame on; tags at the end only add to them.
-    if (declaredBytes) {
-        if (auto shortfall = Short(*declaredBytes, file.Size() - start)) {
+    if (declared.Bytes) {
+        if (auto shortfall = Short(*declared.Bytes, file.Size() - start)) {
             return shortfall;
         }
     }
-    if (declaredFrames) {
-        // Writers differ on whether the header's own frame is counted, so it is not held
-        // against the file. Frames lost to damage in the middle are the decoder's to report.
-        const FrameCount present = CountMp3Frames(file, start + first->Length);
-        if (!present.Damaged && *declaredFrames > present.Frames + 1) {
-            return TTruncation{"frames", *declaredFrames, present.Frames};
-        }
+    const std::int64_t audioEnd = Mp3AudioEnd(file);
+    const Mp3Walk present = WalkMp3Frames(file, start, audioEnd);
+    // Writers differ on whether the header's own frame is counted, so it is not held against
+    // the file. Frames lost to damage in the middle are the decoder's to report.
+    if (declared.Frames && !present.Damaged && *declared.Frames > present.Frames) {
+        return TTruncation{"frames", *declared.Frames,
+                           std::max<std::int64_t>(present.Frames - 1, 0)};
+    }
+    if (present.CutFrameStart) {
+        return Short(present.CutFrameEnd - start, audioEnd - start);
     }
     return std::nullopt;
 }

@@ -13,10 +13,6 @@ namespace {
 constexpr std::size_t LongestHeader = 16;
 constexpr std::int64_t Id3v1Size = 128;
 
-TCheckError Fault(std::int64_t byte, const std::string& message) {
-    return {-1, byte, message};
-}
-
 // The length of the UTF-8-like coded frame or sample number that starts with lead; 0 when the
 // byte cannot start one.
 std::size_t CodedNumberLength(unsigned char lead) {
@@ -69,15 +65,15 @@ std::optional<std::int64_t> FirstFrame(TFileBytes& file, std::optional<TCheckErr
     std::int64_t offset = 4;
     for (bool last = false; !last;) {
         if (!file.Read(offset, head, 4)) {
-            fault = Fault(offset, "truncated: the file ends inside its metadata at byte " +
-                                      GroupedNumber(offset));
+            fault = ErrorAtByte(offset, "truncated: the file ends inside its metadata at byte " +
+                                            GroupedNumber(offset));
             return std::nullopt;
         }
         last = (head[0] & 0x80) != 0;
         offset += 4 + (head[1] << 16 | head[2] << 8 | head[3]);
     }
     if (offset > file.Size()) {
-        fault = Fault(file.Size(), "truncated: the file ends inside its metadata");
+        fault = ErrorAtByte(file.Size(), "truncated: the file ends inside its metadata");
         return std::nullopt;
     }
     return offset;
@@ -105,8 +101,8 @@ std::optional<TCheckError> FindFlacFault(TFileBytes& file) {
         end -= Id3v1Size;
     }
     if (*first < end && !FrameHeaderAt(file, *first, end)) {
-        return Fault(*first,
-                     "no FLAC frame where the audio starts, at byte " + GroupedNumber(*first));
+        return ErrorAtByte(*first, "no FLAC frame where the audio starts, at byte " +
+                                       GroupedNumber(*first));
     }
     std::int64_t frameStart = *first;
     bool laterHeaderSeen = false;
@@ -116,7 +112,7 @@ std::optional<TCheckError> FindFlacFault(TFileBytes& file) {
         const auto count =
             static_cast<std::size_t>(std::min<std::int64_t>(block.size(), end - offset));
         if (!file.Read(offset, block.data(), count)) {
-            return Fault(offset, "the file cannot be read at byte " + GroupedNumber(offset));
+            return ErrorAtByte(offset, "the file cannot be read at byte " + GroupedNumber(offset));
         }
         for (std::size_t i = 0; i < count; ++i, ++offset) {
             if (offset > frameStart + 1 && block[i] == 0xFF && FrameHeaderAt(file, offset, end)) {
@@ -132,8 +128,9 @@ std::optional<TCheckError> FindFlacFault(TFileBytes& file) {
     if (crc == 0) {
         return std::nullopt;
     }
-    return laterHeaderSeen ? Fault(frameStart, "the frame at byte " + GroupedNumber(frameStart) +
-                                                   " fails its CRC")
-                           : Fault(frameStart, "truncated: the last frame, at byte " +
-                                                   GroupedNumber(frameStart) + ", is cut short");
+    return laterHeaderSeen
+               ? ErrorAtByte(frameStart,
+                             "the frame at byte " + GroupedNumber(frameStart) + " fails its CRC")
+               : ErrorAtByte(frameStart, "truncated: the last frame, at byte " +
+                                             GroupedNumber(frameStart) + ", is cut short");
 }

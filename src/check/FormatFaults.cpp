@@ -2,10 +2,34 @@
 
 #include "check/FileBytes.h"
 #include "check/FlacFrames.h"
+#include "check/Mp3Frames.h"
 #include "check/OggPages.h"
 
 #include <cstring>
 #include <limits>
+#include <string>
+
+namespace {
+
+// MP3: from the first frame on, frames follow each other to the end of the audio, and layer III
+// frames with a CRC match it. A cut last frame is a truncation, found with the declared sizes.
+std::optional<TCheckError> FindMp3Fault(TFileBytes& file) {
+    const std::int64_t end = Mp3AudioEnd(file);
+    // Padding or junk between a tag and the first frame is the decoder's to judge.
+    const Mp3Walk walk =
+        WalkMp3Frames(file, NextConfirmedMp3Frame(file, Id3v2Length(file), end), end);
+    const std::optional<std::int64_t> crc = walk.FailedCrcFrame;
+    const std::optional<std::int64_t> gap = walk.FirstBreak;
+    if (crc && (!gap || *crc < *gap)) {
+        return ErrorAtByte(*crc, "the frame at byte " + GroupedNumber(*crc) + " fails its CRC");
+    }
+    if (gap) {
+        return ErrorAtByte(*gap, "the frames break off at byte " + GroupedNumber(*gap));
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<TCheckError> FindFormatFault(TFileBytes& file) {
     unsigned char magic[4];
@@ -17,6 +41,9 @@ std::optional<TCheckError> FindFormatFault(TFileBytes& file) {
     }
     if (std::memcmp(magic, "fLaC", 4) == 0) {
         return FindFlacFault(file);
+    }
+    if (std::memcmp(magic, "ID3", 3) == 0 || ParseMp3Frame(magic)) {
+        return FindMp3Fault(file);
     }
     return std::nullopt;
 }

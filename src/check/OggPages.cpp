@@ -17,10 +17,6 @@ std::uint32_t Le32(const unsigned char* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-TCheckError Fault(std::int64_t byte, const std::string& message) {
-    return {-1, byte, message};
-}
-
 // The rest of the page whose header is in page: its lacing values and body. False when the file
 // ends inside it.
 bool ReadPageAfterHeader(TFileBytes& file, std::int64_t offset, std::vector<unsigned char>& page) {
@@ -52,16 +48,16 @@ std::optional<TCheckError> FindOggFault(TFileBytes& file) {
     std::int64_t offset = 0;
     while (offset < file.Size()) {
         const auto cut = [&] {
-            return Fault(offset, "truncated: the file ends inside the page at byte " +
-                                     GroupedNumber(offset));
+            return ErrorAtByte(offset, "truncated: the file ends inside the page at byte " +
+                                           GroupedNumber(offset));
         };
         page.resize(HeaderSize);
         if (!file.Read(offset, page.data(), HeaderSize)) {
             return cut();
         }
         if (std::string(page.begin(), page.begin() + 4) != "OggS" || page[4] != 0) {
-            return Fault(offset,
-                         "no Ogg page where one should start, at byte " + GroupedNumber(offset));
+            return ErrorAtByte(offset, "no Ogg page where one should start, at byte " +
+                                           GroupedNumber(offset));
         }
         if (!ReadPageAfterHeader(file, offset, page)) {
             return cut();
@@ -69,16 +65,17 @@ std::optional<TCheckError> FindOggFault(TFileBytes& file) {
         const std::uint32_t stored = Le32(&page[22]);
         std::fill(page.begin() + 22, page.begin() + 26, 0);
         if (OggCrc::Update(0, page.data(), page.size()) != stored) {
-            return Fault(offset, "the page at byte " + GroupedNumber(offset) + " fails its CRC");
+            return ErrorAtByte(offset,
+                               "the page at byte " + GroupedNumber(offset) + " fails its CRC");
         }
         const std::uint32_t serial = Le32(&page[14]);
         const std::uint32_t sequence = Le32(&page[18]);
         const auto [stream, first] = streams.try_emplace(serial);
         if (!first && sequence != stream->second.LastSequence + 1) {
-            return Fault(offset, "pages are missing before byte " + GroupedNumber(offset) +
-                                     ": the page sequence jumps from " +
-                                     std::to_string(stream->second.LastSequence) + " to " +
-                                     std::to_string(sequence));
+            return ErrorAtByte(offset, "pages are missing before byte " + GroupedNumber(offset) +
+                                           ": the page sequence jumps from " +
+                                           std::to_string(stream->second.LastSequence) + " to " +
+                                           std::to_string(sequence));
         }
         stream->second.LastSequence = sequence;
         stream->second.Ended = stream->second.Ended || (page[5] & EndOfStream) != 0;
@@ -86,7 +83,8 @@ std::optional<TCheckError> FindOggFault(TFileBytes& file) {
     }
     for (const auto& [serial, stream] : streams) {
         if (!stream.Ended) {
-            return Fault(file.Size(), "truncated: the file ends without the stream's last page");
+            return ErrorAtByte(file.Size(),
+                               "truncated: the file ends without the stream's last page");
         }
     }
     return std::nullopt;

@@ -124,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"Mp3ShortOfItsFrames", Mp3Frame(XingFrames) + Frames(6), "frames", 10, 6},
         SizeCase{"Mp3LastFrameCutOff", Mp3Frame(XingFrames) + Frames(8) + Frames(1).substr(0, 99),
                  "frames", 10, 8},
+        // Without a VBR header the frames alone show a cut, also in front of an ID3v1 tag.
+        SizeCase{"CbrMp3LastFrameCutOff", Frames(8) + Frames(1).substr(0, 99), "bytes", 9 * 417,
+                 8 * 417 + 99},
+        SizeCase{"CbrMp3WithAnId3v1Tag", Frames(8) + "TAG" + std::string(125, 't'), "", 0, 0},
+        SizeCase{"CbrMp3CutOffBeforeAnId3v1Tag",
+                 Frames(8) + Frames(1).substr(0, 99) + "TAG" + std::string(125, 't'), "bytes",
+                 9 * 417, 8 * 417 + 99},
         SizeCase{"Mp3WithDamageInTheMiddleIsNoTruncation",
                  Mp3Frame(XingFrames) + Frames(3) + std::string(900, '\x55') + Frames(3), "", 0, 0},
         SizeCase{"WholeMp3ByBytes",

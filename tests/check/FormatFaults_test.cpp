@@ -1,6 +1,7 @@
 #include "SampleMedia.h"
 
 #include "check/FileBytes.h"
+#include "check/FormatCrc.h"
 #include "check/FormatFaults.h"
 #include "support/ReadWhole.h"
 
@@ -99,6 +100,60 @@ TEST_P(FormatFaults, FindsTheFirstFaultByTheFormatsOwnRules) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatFaults, testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The checks against the published check values of the CRC catalogue, over "123456789":
+// CRC-32 with Ogg's parameters is CRC-32/CKSUM without its final inversion, FLAC's are
+// CRC-8/SMBUS and CRC-16/UMTS, and MPEG audio's CRC-16 is CRC-16/CMS.
+TEST(FormatFaults, CrcsGiveTheCatalogueCheckValues) {
+    const auto* digits = reinterpret_cast<const unsigned char*>("123456789");
+    EXPECT_EQ(OggCrc::Update(0, digits, 9), ~0x765E7680u);
+    EXPECT_EQ(FlacCrc8::Update(0, digits, 9), 0xF4);
+    EXPECT_EQ(FlacCrc16::Update(0, digits, 9), 0xFEE8);
+    EXPECT_EQ(FlacCrc16::Update(0xFFFF, digits, 9), 0xAEE7);
+}
+
+// MPEG-1 layer III frames of 128 kbit/s at 44.1 kHz (417 bytes), each with its CRC-16 over
+// the header's last two bytes and the 32 bytes of side information.
+std::string CheckedMp3Frames(int count) {
+    std::string frames;
+    for (int i = 0; i < count; ++i) {
+        std::string frame("\xFF\xFA\x90\x44\0\0", 6);
+        for (int b = 0; b < 32; ++b) {
+            frame += static_cast<char>(i * 7 + b * 13);
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
+        const std::uint16_t crc =
+            FlacCrc16::Update(FlacCrc16::Update(0xFFFF, bytes + 2, 2), bytes + 6, 32);
+        frame[4] = static_cast<char>(crc >> 8);
+        frame[5] = static_cast<char>(crc & 0xFF);
+        frame.resize(417, '\x5A');
+        frames += frame;
+    }
+    return frames;
+}
+
+TEST(FormatFaults, Mp3FramesChainAndHoldTheirCrcs) {
+    const std::string frames = CheckedMp3Frames(10);
+    EXPECT_FALSE(FaultIn(frames).has_value());
+    EXPECT_FALSE(FaultIn(frames + "TAG" + std::string(125, 't')).has_value());
+
+    std::string flipped = frames;
+    flipped[5 * 417 + 20] = static_cast<char>(flipped[5 * 417 + 20] ^ 1);
+    std::optional<TCheckError> fault = FaultIn(flipped);
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->Message, "the frame at byte 2,085 fails its CRC");
+    EXPECT_EQ(fault->Byte, 5 * 417);
+
+    // 4 KiB of zeros where frames were: the chain breaks there and takes up again after.
+    std::string zeroed = frames;
+    zeroed.replace(3 * 417 + 100, 1000, 1000, '\0');
+    fault = FaultIn(zeroed);
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->Message, "the frames break off at byte 1,668");
+
+    // Padding after the last frame is no break.
+    EXPECT_FALSE(FaultIn(frames + std::string(300, '\0')).has_value());
+}
 
 TEST(FormatFaults, TheEarlierErrorIsTheOneNearerTheStart) {
     const TCheckError early{-1, 10, "early"};
