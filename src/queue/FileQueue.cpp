@@ -1,6 +1,6 @@
 #include "queue/FileQueue.h"
 
-#include <iterator>
+#include <utility>
 
 void TFileQueue::Append(std::string fullPath) {
     m_entries.push_back({std::move(fullPath)});
@@ -15,6 +15,6 @@ void TFileQueue::Reorder(const std::vector<std::size_t>& order) {
     m_entries = std::move(entries);
 }
 
-void TFileQueue::deldata(std::size_t index) {
-    m_entries.erase(std::next(m_entries.begin(), static_cast<std::ptrdiff_t>(index)));
+void TFileQueue::deldata(const std::vector<TRowRun>& runs) {
+    RemoveRuns(m_entries, runs);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queue/RowRuns.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -16,8 +18,8 @@ public:
     const tListType& operator[](std::size_t index) const { return m_entries[index]; }
 
     void Append(std::string fullPath);
-    // Removes entry index; the later entries move one place down.
-    void deldata(std::size_t index);
+    // Removes the entries of the merged runs in one pass; the later entries move down.
+    void deldata(const std::vector<TRowRun>& runs);
     // Puts the entries in a new order: entry i is the former entry order[i]. order holds every
     // index once.
     void Reorder(const std::vector<std::size_t>& order);

@@ -1,5 +1,6 @@
 #include "app/gui/Unit1.h"
 #include "support/ProgramFixture.h"
+#include "support/QueueRows.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,7 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -139,8 +140,8 @@ TEST_F(MainFormMenu, ShortcutsReachTheirCommandsAlsoTheHiddenF6) {
 
     QTest::keyClick(&MainForm(), Qt::Key_F2);
     ASSERT_EQ(Fake.dialogs.Filters.size(), 1u);
-    QTreeWidget* Lv = Find<QTreeWidget>("Lv");
-    EXPECT_EQ(Lv->topLevelItemCount(), 1);
+    QTreeView* Lv = Find<QTreeView>("Lv");
+    EXPECT_EQ(RowCount(Lv), 1);
 
     QTest::keyClick(&MainForm(), Qt::Key_F5);
     EXPECT_EQ(Fake.sound.Played.size(), 1u);
@@ -150,9 +151,9 @@ TEST_F(MainFormMenu, ShortcutsReachTheirCommandsAlsoTheHiddenF6) {
     EXPECT_EQ(Fake.sound.Played.size(), 3u);
 
     QTest::keyClick(&MainForm(), Qt::Key_F4);
-    EXPECT_TRUE(Lv->topLevelItem(0)->isSelected());
+    EXPECT_TRUE(RowSelected(Lv, 0));
     QTest::keyClick(&MainForm(), Qt::Key_F3);
-    EXPECT_EQ(Lv->topLevelItemCount(), 0);
+    EXPECT_EQ(RowCount(Lv), 0);
     EXPECT_EQ(Fake.errors.Reports.size(), reports);
 }
 

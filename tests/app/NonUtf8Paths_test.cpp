@@ -6,13 +6,14 @@
 #include "settings/gui/Unit2.h"
 #include "support/ModalAnswer.h"
 #include "support/ProgramFixture.h"
+#include "support/QueueRows.h"
 #include "support/ReadWhole.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <set>
 
@@ -52,14 +53,14 @@ TEST_F(NonUtf8Paths, AddDialogQueuesTheBytesAndTheRunCopiesEachFileUnderItsOwnNa
         inputs.push_back(MakeFile(name.Bytes, 3000));
     }
     AddFiles(inputs);
-    const auto* Lv = Find<QTreeWidget>("Lv");
-    ASSERT_EQ(Lv->topLevelItemCount(), 2);
+    const auto* Lv = Find<QTreeView>("Lv");
+    ASSERT_EQ(RowCount(Lv), 2);
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(Names[row].Label);
         EXPECT_EQ(MainForm().State().FileQueue[static_cast<std::size_t>(row)].FullPath,
                   inputs[static_cast<std::size_t>(row)]);
-        EXPECT_EQ(Lv->topLevelItem(row)->text(1), Names[row].Shown);
-        EXPECT_EQ(Lv->topLevelItem(row)->text(2), QString::fromStdString(Folder.Folder()));
+        EXPECT_EQ(RowText(Lv, row, 1), Names[row].Shown);
+        EXPECT_EQ(RowText(Lv, row, 2), QString::fromStdString(Folder.Folder()));
     }
 
     MainForm().State().OutputOptions = {true, 0, ""};

@@ -14,9 +14,10 @@
 #include "platform/doubles/FakePlatform.h"
 #include "platform/gui/LibJpeg.h"
 #include "platform/gui/QtSkinEngine.h"
-#include "queue/gui/QueueList.h"
+#include "queue/gui/QueueModel.h"
 #include "settings/SettingsLocation.h"
 #include "support/ModalAnswer.h"
+#include "support/QueueRows.h"
 #include "support/ReadWhole.h"
 
 #include <QAbstractButton>
@@ -37,7 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -168,12 +169,7 @@ public:
 
     TMainForm& MainForm() const { return *Program->Windows().MainForm; }
     template <class T> T* Find(const char* name) const { return Child<T>(&MainForm(), name); }
-    int RowIcon(int row) const {
-        return Find<QTreeWidget>("Lv")
-            ->topLevelItem(row)
-            ->data(0, TQueueList::IconIndexRole)
-            .toInt();
-    }
+    int RowIcon(int row) const { return ::RowIcon(Find<QTreeView>("Lv"), row); }
 
     FakeShell shell;
     FakeSound sound;
@@ -223,7 +219,7 @@ protected:
         }
         day.dialogs.NextFiles.push_back(chosen);
         Press(day.MainForm(), Qt::Key_F2);
-        ASSERT_EQ(day.Find<QTreeWidget>("Lv")->topLevelItemCount(), 4);
+        ASSERT_EQ(RowCount(day.Find<QTreeView>("Lv")), 4);
     }
 
     // F5, and a click on Stop as soon as the panel shows the last, largest file. The watch looks
@@ -373,9 +369,9 @@ TEST_F(UserDay, FromTheFirstStartToTheSecond) {
         // has a copy of the steps done and keeps its queued icon.
         RunAndStopInTheLastFile(*day);
         for (int row = 0; row < 3; ++row) {
-            EXPECT_EQ(day->RowIcon(row), TQueueList::DoneIcon) << row;
+            EXPECT_EQ(day->RowIcon(row), TQueueModel::DoneIcon) << row;
         }
-        EXPECT_EQ(day->RowIcon(3), TQueueList::QueuedIcon);
+        EXPECT_EQ(day->RowIcon(3), TQueueModel::QueuedIcon);
         const std::string partial = ReadWhole(Input("[Fixed]holiday.avi"));
         EXPECT_GT(partial.size(), 0u);
         EXPECT_LT(partial.size(), static_cast<std::size_t>(20 * MiB));
@@ -385,7 +381,7 @@ TEST_F(UserDay, FromTheFirstStartToTheSecond) {
         // The next run does every file again, the stopped one in full.
         Press(day->MainForm(), Qt::Key_F5);
         for (int row = 0; row < 4; ++row) {
-            EXPECT_EQ(day->RowIcon(row), TQueueList::DoneIcon) << row;
+            EXPECT_EQ(day->RowIcon(row), TQueueModel::DoneIcon) << row;
         }
         ExpectCopies(InputFolder);
 

@@ -2,8 +2,9 @@
 
 #include "app/gui/Unit1.h"
 #include "check/gui/CheckColumn.h"
-#include "queue/gui/QueueList.h"
+#include "queue/gui/QueueModel.h"
 #include "support/ProgramFixture.h"
+#include "support/QueueRows.h"
 #include "support/ReadWhole.h"
 
 #include <QAction>
@@ -22,7 +23,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -33,7 +34,7 @@ class CheckWindow : public ProgramFixture {
 protected:
     void SetUp() override {
         StartAndShow();
-        Lv = Find<QTreeWidget>("Lv");
+        Lv = Find<QTreeView>("Lv");
         Panel1 = Find<QWidget>("Panel1");
         Check = Find<QAction>("menuCheck");
         SaveReport = Find<QAction>("menuSaveReport");
@@ -49,7 +50,7 @@ protected:
         }
         ASSERT_FALSE(Panel1->isVisible());
     }
-    QString Verdict(int row) const { return Lv->topLevelItem(row)->text(TCheckColumn::Column); }
+    QString Verdict(int row) const { return RowText(Lv, row, TCheckColumn::Column); }
     // Checks eight sample files; once the check has measured them and begun the first one,
     // the window is held, so the check has been going for 0.7 s at its next report.
     void CheckHeldAtItsStart() {
@@ -70,7 +71,7 @@ protected:
         ASSERT_FALSE(Panel1->isVisible());
     }
 
-    QTreeWidget* Lv = nullptr;
+    QTreeView* Lv = nullptr;
     QWidget* Panel1 = nullptr;
     QAction* Check = nullptr;
     QAction* SaveReport = nullptr;
@@ -100,10 +101,10 @@ TEST_F(CheckWindow, CommandSitsInTheToolsMenuWithF7AndAButtonAfterTheFixButton) 
 
 TEST_F(CheckWindow, ListKeepsItsThreeColumnsUntilTheFirstCheck) {
     AddFiles({Sample("whole.wav")});
-    EXPECT_EQ(Lv->columnCount(), 3);
+    EXPECT_EQ(Lv->model()->columnCount(), 3);
     CheckAndWait();
-    ASSERT_EQ(Lv->columnCount(), 4);
-    EXPECT_EQ(Lv->headerItem()->text(3), "检查");
+    ASSERT_EQ(Lv->model()->columnCount(), 4);
+    EXPECT_EQ(Lv->model()->headerData(3, Qt::Horizontal).toString(), "检查");
 }
 
 // At the window's first size the verdicts start well inside the list, whatever the folders.
@@ -203,7 +204,7 @@ TEST_F(CheckWindow, TheLauncherProgressEndsWithTheCheck) {
 
 TEST_F(CheckWindow, DeleteIsRefusedAndTheFixRunWaitsWhileACheckGoes) {
     AddFiles({Sample("whole.mp4"), Sample("whole.avi")});
-    Lv->topLevelItem(0)->setSelected(true);
+    SelectRows(Lv, {0});
     bool deleteEnabled = true;
     QTimer::singleShot(0, &MainForm(), [&] {
         deleteEnabled = Find<QAction>("DeleteFile1")->isEnabled();
@@ -212,7 +213,7 @@ TEST_F(CheckWindow, DeleteIsRefusedAndTheFixRunWaitsWhileACheckGoes) {
     });
     CheckAndWait();
     EXPECT_FALSE(deleteEnabled);
-    EXPECT_EQ(Lv->topLevelItemCount(), 2);
+    EXPECT_EQ(RowCount(Lv), 2);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Folder.Path("[Fixed]whole.mp4"))));
     EXPECT_EQ(Verdict(0), "OK");
     EXPECT_EQ(Verdict(1), "OK");
@@ -242,20 +243,25 @@ TEST_F(CheckWindow, HeaderClickSortsByVerdictAndTheQueueFollows) {
     for (int row = 0; row < 4; ++row) {
         EXPECT_EQ(queue[static_cast<std::size_t>(row)].FullPath,
                   expected[static_cast<std::size_t>(row)]);
-        EXPECT_EQ((Lv->topLevelItem(row)->text(2) + Lv->topLevelItem(row)->text(1)).toStdString(),
+        EXPECT_EQ((RowText(Lv, row, 2) + RowText(Lv, row, 1)).toStdString(),
                   expected[static_cast<std::size_t>(row)]);
-        EXPECT_EQ(Lv->topLevelItem(row)->text(0), QString::number(row + 1));
+        EXPECT_EQ(RowText(Lv, row, 0), QString::number(row + 1));
     }
-    // A second click turns the order round; clicks on other headers change nothing.
+    // A second click turns the order round.
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(middle, 5));
     EXPECT_EQ(queue[0].FullPath, Sample("whole.mp3"));
     EXPECT_EQ(queue[3].FullPath, Sample("truncated.mp3"));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(1) + 5, 5));
-    EXPECT_EQ(queue[0].FullPath, Sample("whole.mp3"));
     // The arrow stays where the last sort left it.
     EXPECT_EQ(header->sortIndicatorSection(), TCheckColumn::Column);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    // The names sort too, and the verdicts go with their rows.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, 5));
+    EXPECT_EQ(queue[0].FullPath, Sample("notes.txt"));
+    EXPECT_EQ(queue[3].FullPath, Sample("whole.wav"));
+    EXPECT_EQ(Verdict(3), "OK");
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 // The fix run addresses rows by their place: while it goes, no header click moves a row, so
@@ -275,7 +281,7 @@ TEST_F(CheckWindow, NoHeaderClickMovesARowWhileAFixRunGoes) {
     };
     bool clicked = false;
     QTimer::singleShot(0, &MainForm(), [&] {
-        for (int column = 0; column < Lv->columnCount(); ++column) {
+        for (int column = 0; column < Lv->model()->columnCount(); ++column) {
             clickHeader(column);
         }
         clicked = MainForm().State().FixRun.FixRunning;
@@ -286,11 +292,11 @@ TEST_F(CheckWindow, NoHeaderClickMovesARowWhileAFixRunGoes) {
     EXPECT_FALSE(header->isSortIndicatorShown());
     const TFileQueue& queue = MainForm().State().FileQueue;
     for (std::size_t row = 0; row < inputs.size(); ++row) {
-        const QTreeWidgetItem* item = Lv->topLevelItem(static_cast<int>(row));
+        const int at = static_cast<int>(row);
         EXPECT_EQ(queue[row].FullPath, inputs[row]);
-        EXPECT_EQ((item->text(2) + item->text(1)).toStdString(), inputs[row]);
-        EXPECT_EQ(item->data(0, TQueueList::IconIndexRole).toInt(), TQueueList::DoneIcon);
-        EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]" + item->text(1).toStdString())),
+        EXPECT_EQ((RowText(Lv, at, 2) + RowText(Lv, at, 1)).toStdString(), inputs[row]);
+        EXPECT_EQ(RowIcon(Lv, at), TQueueModel::DoneIcon);
+        EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]" + RowText(Lv, at, 1).toStdString())),
                   ReadWhole(inputs[row]));
     }
     EXPECT_TRUE(ReportsSinceShown().empty());

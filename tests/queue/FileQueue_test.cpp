@@ -15,16 +15,39 @@ std::vector<std::string> Paths(const TFileQueue& queue) {
 
 TEST(FileQueue, DeldataMovesTheLaterEntriesDown) {
     TFileQueue queue;
-    for (const char* path : {"/a", "/b", "/c", "/d"}) {
+    for (const char* path : {"/a", "/b", "/c", "/d", "/e", "/f"}) {
         queue.Append(path);
     }
-    queue.deldata(1);
-    EXPECT_EQ(Paths(queue), (std::vector<std::string>{"/a", "/c", "/d"}));
-    queue.deldata(2);
-    EXPECT_EQ(Paths(queue), (std::vector<std::string>{"/a", "/c"}));
-    queue.deldata(0);
+    queue.deldata({{1, 1}});
+    EXPECT_EQ(Paths(queue), (std::vector<std::string>{"/a", "/c", "/d", "/e", "/f"}));
+    queue.deldata({{0, 0}, {2, 3}});
+    EXPECT_EQ(Paths(queue), (std::vector<std::string>{"/c", "/f"}));
+    queue.deldata({});
+    EXPECT_EQ(Paths(queue), (std::vector<std::string>{"/c", "/f"}));
+    queue.deldata({{1, 1}});
     queue.Append("/c");
     EXPECT_EQ(Paths(queue), (std::vector<std::string>{"/c", "/c"}));
+    queue.deldata({{0, 1}});
+    EXPECT_EQ(queue.Count(), 0u);
+}
+
+TEST(RowRuns, MergeSortsJoinsAndComplements) {
+    struct Case {
+        std::vector<TRowRun> runs;
+        std::vector<TRowRun> merged;
+        std::vector<TRowRun> rest; // of 10 rows
+    };
+    const Case cases[] = {
+        {{}, {}, {{0, 9}}},
+        {{{0, 9}}, {{0, 9}}, {}},
+        {{{5, 6}, {1, 2}}, {{1, 2}, {5, 6}}, {{0, 0}, {3, 4}, {7, 9}}},
+        {{{2, 4}, {3, 7}, {8, 8}}, {{2, 8}}, {{0, 1}, {9, 9}}},
+        {{{9, 9}, {0, 0}}, {{0, 0}, {9, 9}}, {{1, 8}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MergedRuns(c.runs), c.merged);
+        EXPECT_EQ(ComplementRuns(c.merged, 10), c.rest);
+    }
 }
 
 TEST(QueuedPath, SplitsAtTheLastSlashKeepingItWithTheFolder) {

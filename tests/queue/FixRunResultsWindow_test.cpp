@@ -2,15 +2,16 @@
 
 #include "app/gui/Unit1.h"
 #include "queue/FileResult.h"
-#include "queue/gui/QueueList.h"
+#include "queue/gui/QueueModel.h"
 #include "support/ProgramFixture.h"
+#include "support/QueueRows.h"
 #include "support/ReadWhole.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -20,7 +21,7 @@ class FixRunResultsWindow : public ProgramFixture {
 protected:
     void SetUp() override {
         StartAndShow();
-        Lv = Find<QTreeWidget>("Lv");
+        Lv = Find<QTreeView>("Lv");
         MainForm().State().OutputOptions = {true, 0, Folder.Folder()};
     }
     void Run(std::function<void()> during = nullptr) {
@@ -29,15 +30,11 @@ protected:
         }
         Find<QAction>("menuFix")->trigger();
     }
-    QVariant Result(int row) const {
-        return Lv->topLevelItem(row)->data(0, TQueueList::ResultRole);
-    }
-    QString Tip(int row) const { return Lv->topLevelItem(row)->toolTip(0); }
-    int Icon(int row) const {
-        return Lv->topLevelItem(row)->data(0, TQueueList::IconIndexRole).toInt();
-    }
+    QVariant Result(int row) const { return RowData(Lv, row, 0, TQueueModel::ResultRole); }
+    QString Tip(int row) const { return RowTip(Lv, row, 0); }
+    int Icon(int row) const { return RowData(Lv, row, 0, TQueueModel::IconIndexRole).toInt(); }
 
-    QTreeWidget* Lv = nullptr;
+    QTreeView* Lv = nullptr;
 };
 
 TEST_F(FixRunResultsWindow, VerifiedRowsShowTheirIconAndDetailAndTheRunEndsWithoutABox) {
@@ -58,8 +55,7 @@ TEST_F(FixRunResultsWindow, VerifiedRowsShowTheirIconAndDetailAndTheRunEndsWitho
     EXPECT_EQ(verifyLabel->text(), "校验");
     for (int row = 0; row < 2; ++row) {
         EXPECT_EQ(Result(row).toInt(), static_cast<int>(FileOutcome::Verified));
-        EXPECT_EQ(Lv->topLevelItem(row)->data(0, TQueueList::IconIndexRole).toInt(),
-                  TQueueList::DoneIcon);
+        EXPECT_EQ(RowData(Lv, row, 0, TQueueModel::IconIndexRole).toInt(), TQueueModel::DoneIcon);
         TFileResult verified;
         verified.Outcome = FileOutcome::Verified;
         EXPECT_EQ(Tip(row).toStdString(), FileResultDetail(verified));
@@ -113,12 +109,12 @@ TEST_F(FixRunResultsWindow, ANewRunClearsEveryRowAndAStoppedRowSaysWhatItsCopyHo
     // Stopped at the first file's first step: its copy holds that step's bytes.
     Run([this] { Find<QPushButton>("StopButton")->click(); });
     EXPECT_EQ(Result(0).toInt(), static_cast<int>(FileOutcome::Stopped));
-    EXPECT_EQ(Icon(0), TQueueList::QueuedIcon);
+    EXPECT_EQ(Icon(0), TQueueModel::QueuedIcon);
     EXPECT_EQ(Tip(0).toStdString(), "已停止: 副本只含原文件的前 1025 字节 (原文件共 204800 字节)");
     EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]big.avi")), ReadWhole(big).substr(0, 1025));
     EXPECT_FALSE(Result(1).isValid());
     EXPECT_TRUE(Tip(1).isEmpty());
-    EXPECT_EQ(Icon(1), TQueueList::QueuedIcon);
+    EXPECT_EQ(Icon(1), TQueueModel::QueuedIcon);
     EXPECT_TRUE(Fake.dialogs.Messages.empty());
 
     // A run that fails while measuring: no row keeps anything.
@@ -128,7 +124,7 @@ TEST_F(FixRunResultsWindow, ANewRunClearsEveryRowAndAStoppedRowSaysWhatItsCopyHo
     for (int row = 0; row < 2; ++row) {
         EXPECT_FALSE(Result(row).isValid());
         EXPECT_TRUE(Tip(row).isEmpty());
-        EXPECT_EQ(Icon(row), TQueueList::QueuedIcon);
+        EXPECT_EQ(Icon(row), TQueueModel::QueuedIcon);
     }
 }
 

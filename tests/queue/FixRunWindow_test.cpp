@@ -1,6 +1,7 @@
 #include "app/gui/Unit1.h"
-#include "queue/gui/QueueList.h"
+#include "queue/gui/QueueModel.h"
 #include "support/ProgramFixture.h"
+#include "support/QueueRows.h"
 #include "support/ReadWhole.h"
 
 #include <QAction>
@@ -10,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -18,7 +19,7 @@ class FixRunWindow : public ProgramFixture {
 protected:
     void SetUp() override {
         StartAndShow();
-        Lv = Find<QTreeWidget>("Lv");
+        Lv = Find<QTreeView>("Lv");
         Panel1 = Find<QWidget>("Panel1");
         Timer2 = Find<QTimer>("Timer2");
     }
@@ -29,9 +30,7 @@ protected:
         }
         Find<QAction>("menuFix")->trigger();
     }
-    int Icon(int row) const {
-        return Lv->topLevelItem(row)->data(0, TQueueList::IconIndexRole).toInt();
-    }
+    int Icon(int row) const { return RowData(Lv, row, 0, TQueueModel::IconIndexRole).toInt(); }
     void ExpectIdle() const {
         EXPECT_FALSE(Panel1->isVisible());
         EXPECT_FALSE(Timer2->isActive());
@@ -39,7 +38,7 @@ protected:
         EXPECT_TRUE(Find<QAction>("DeleteFile1")->isEnabled());
     }
 
-    QTreeWidget* Lv = nullptr;
+    QTreeView* Lv = nullptr;
     QWidget* Panel1 = nullptr;
     QTimer* Timer2 = nullptr;
 };
@@ -64,7 +63,7 @@ TEST_F(FixRunWindow, ARunCopiesTicksShowsBothBarsAndEndsWithTheFolderAndTheSound
             << name;
     }
     for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(Icon(row), TQueueList::DoneIcon);
+        EXPECT_EQ(Icon(row), TQueueModel::DoneIcon);
     }
     const QProgressBar* ProgressBar1 = Find<QProgressBar>("ProgressBar1");
     const QProgressBar* ProgressBar2 = Find<QProgressBar>("ProgressBar2");
@@ -90,7 +89,7 @@ TEST_F(FixRunWindow, StopButtonEndsTheRunAfterTheCurrentStep) {
     AddFiles({input});
     RunWith([this] { QTest::mouseClick(Find<QPushButton>("StopButton"), Qt::LeftButton); });
     EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]big.mpg")), ReadWhole(input).substr(0, 1025));
-    EXPECT_EQ(Icon(0), TQueueList::QueuedIcon);
+    EXPECT_EQ(Icon(0), TQueueModel::QueuedIcon);
     EXPECT_EQ(Fake.sound.Played.size(), 1u);
     ExpectIdle();
 }
@@ -109,17 +108,17 @@ TEST_F(FixRunWindow, DuringARunDeleteIsRefusedAndAddedRowsWait) {
         AddFiles({late});
     });
     EXPECT_FALSE(deleteEnabled);
-    ASSERT_EQ(Lv->topLevelItemCount(), 2);
-    EXPECT_EQ(Icon(0), TQueueList::DoneIcon);
-    EXPECT_EQ(Icon(1), TQueueList::QueuedIcon);
-    EXPECT_EQ(Lv->topLevelItem(1)->text(0), "2");
+    ASSERT_EQ(RowCount(Lv), 2);
+    EXPECT_EQ(Icon(0), TQueueModel::DoneIcon);
+    EXPECT_EQ(Icon(1), TQueueModel::QueuedIcon);
+    EXPECT_EQ(RowText(Lv, 1, 0), "2");
     EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]first.mp4")), ReadWhole(first));
     EXPECT_TRUE(ReadWhole(Folder.Path("[Fixed]late.mp4")).empty());
     ExpectIdle();
 
-    Lv->topLevelItem(0)->setSelected(true);
+    SelectRows(Lv, {0});
     Find<QAction>("DeleteFile1")->trigger();
-    EXPECT_EQ(Lv->topLevelItemCount(), 1);
+    EXPECT_EQ(RowCount(Lv), 1);
 }
 
 TEST_F(FixRunWindow, ASecondStartDuringARunIsIgnored) {
@@ -132,7 +131,7 @@ TEST_F(FixRunWindow, ASecondStartDuringARunIsIgnored) {
     });
     EXPECT_EQ(Fake.sound.Played.size(), 1u);
     EXPECT_EQ(Fake.shell.Opened.size(), 1u);
-    EXPECT_EQ(Icon(0), TQueueList::DoneIcon);
+    EXPECT_EQ(Icon(0), TQueueModel::DoneIcon);
 }
 
 TEST_F(FixRunWindow, ClosingDuringARunStopsItThenRunsTheCloseSequence) {
@@ -153,7 +152,7 @@ TEST_F(FixRunWindow, AFailureIsReportedAfterTheRunIsIdleAgain) {
     ASSERT_EQ(ReportsSinceShown(),
               std::vector<std::string>{"File not found\n" + Folder.Path("gone.avi")});
     ExpectIdle();
-    EXPECT_EQ(Icon(0), TQueueList::QueuedIcon);
+    EXPECT_EQ(Icon(0), TQueueModel::QueuedIcon);
     EXPECT_TRUE(Fake.shell.Opened.empty());
     EXPECT_TRUE(Fake.sound.Played.empty());
 }

@@ -2,8 +2,9 @@
 #include "platform/FileUrlPath.h"
 #include "queue/DroppedFiles.h"
 #include "queue/MediaFilter.h"
-#include "queue/gui/QueueList.h"
+#include "queue/gui/QueueModel.h"
 #include "support/ProgramFixture.h"
+#include "support/QueueRows.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -12,7 +13,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ class QueueDrop : public ProgramFixture {
 protected:
     void SetUp() override {
         StartAndShow();
-        Lv = Find<QTreeWidget>("Lv");
+        Lv = Find<QTreeView>("Lv");
     }
     // A file of the given size under the program folder, its folders made on the way.
     QString Make(const QString& relative, std::int64_t size = 16) const {
@@ -60,14 +61,13 @@ protected:
     // The rows as "number file directory".
     QStringList Rows() const {
         QStringList rows;
-        for (int row = 0; row < Lv->topLevelItemCount(); ++row) {
-            const QTreeWidgetItem* item = Lv->topLevelItem(row);
-            rows << item->text(0) + " " + item->text(1) + " " + item->text(2);
+        for (int row = 0; row < RowCount(Lv); ++row) {
+            rows << RowText(Lv, row, 0) + " " + RowText(Lv, row, 1) + " " + RowText(Lv, row, 2);
         }
         return rows;
     }
 
-    QTreeWidget* Lv = nullptr;
+    QTreeView* Lv = nullptr;
 };
 
 TEST_F(QueueDrop, TwoFilesAndAFolderAreQueuedAfterTheRowsThereAre) {
@@ -106,7 +106,7 @@ TEST_F(QueueDrop, DataWithoutLocalFilesIsRefused) {
     QMimeData web;
     web.setUrls({QUrl("https://example.org/song.mp3")});
     EXPECT_FALSE(Drop(web));
-    EXPECT_EQ(Lv->topLevelItemCount(), 0);
+    EXPECT_EQ(RowCount(Lv), 0);
 }
 
 TEST_F(QueueDrop, ADropDuringARunWaitsForTheNextRun) {
@@ -117,11 +117,9 @@ TEST_F(QueueDrop, ADropDuringARunWaitsForTheNextRun) {
     Find<QAction>("menuFix")->trigger();
 
     EXPECT_TRUE(dropped);
-    ASSERT_EQ(Lv->topLevelItemCount(), 2);
-    EXPECT_EQ(Lv->topLevelItem(0)->data(0, TQueueList::IconIndexRole).toInt(),
-              TQueueList::DoneIcon);
-    EXPECT_EQ(Lv->topLevelItem(1)->data(0, TQueueList::IconIndexRole).toInt(),
-              TQueueList::QueuedIcon);
+    ASSERT_EQ(RowCount(Lv), 2);
+    EXPECT_EQ(RowData(Lv, 0, 0, TQueueModel::IconIndexRole).toInt(), TQueueModel::DoneIcon);
+    EXPECT_EQ(RowData(Lv, 1, 0, TQueueModel::IconIndexRole).toInt(), TQueueModel::QueuedIcon);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Folder.Path("[Fixed]later.mp3"))));
 
     Find<QAction>("menuFix")->trigger();

@@ -5,6 +5,7 @@
 #include "settings/gui/Unit2.h"
 #include "support/ModalAnswer.h"
 #include "support/ProgramFixture.h"
+#include "support/QueueRows.h"
 #include "ui/SkinChoice.h"
 #include "ui/gui/UnitAbout.h"
 #include "ui/gui/UnitMore.h"
@@ -19,7 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 
@@ -405,7 +406,7 @@ TEST_F(Skins, TheLowerControlsFollowTheSkinState) {
     MakeSkins({"1"});
     StartAndShow();
     const QWidget* client = MainForm().centralWidget();
-    const QTreeWidget* list = Find<QTreeWidget>("Lv");
+    const QTreeView* list = Find<QTreeView>("Lv");
     EXPECT_EQ(list->height(), client->height() - 130);
     Find<QAction>("MenuDefault")->trigger();
     EXPECT_EQ(list->height(), client->height() - 110);
@@ -494,7 +495,7 @@ TEST_F(SkinnedWindows, ListsAndTextBoxesKeepTheirFontThroughASkinChange) {
         {windows.ThankForm, windows.ThankForm->Memo1},
         {windows.AboutForm, windows.AboutForm->Memo1},
         {windows.FormOtherSkin, windows.FormOtherSkin->ListBox1},
-        {windows.MainForm, Find<QTreeWidget>("Lv")},
+        {windows.MainForm, Find<QTreeView>("Lv")},
     };
     Find<QAction>("MenuMSN")->trigger();
     QTest::qWait(0);

@@ -11,9 +11,9 @@
 
 void TMainForm::CreateCheck() {
     // The fix run and the check address rows by their place: no sort while either goes.
-    m_checkColumn = std::make_unique<TCheckColumn>(
-        *Lv, m_state.FileQueue, [this] { return m_fixRun->Active() || CheckActive(); });
-    m_checkRun = std::make_unique<TCheckRun>(m_platform.jpeg, *m_queue, *Lv, *m_checkColumn,
+    m_queue->SetRowsInUse([this] { return m_fixRun->Active() || CheckActive(); });
+    m_checkColumn = std::make_unique<TCheckColumn>(*Lv, m_queue->Model());
+    m_checkRun = std::make_unique<TCheckRun>(m_platform.jpeg, *m_queue, *m_checkColumn,
                                              *m_fixRunView, *Panel1);
     connect(m_checkRun.get(), &TCheckRun::Ended, this,
             [this] { RunCommand(&TMainForm::CheckEnded); });

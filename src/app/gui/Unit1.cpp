@@ -30,7 +30,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -89,22 +89,18 @@ void TMainForm::CreateControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
-    Lv = new QTreeWidget(client);
+    // Its columns come with the queue's model.
+    Lv = new QTreeView(client);
     Lv->setObjectName("Lv");
     Lv->setGeometry(8, 64, 545, 233);
-    Lv->setColumnCount(3);
-    Lv->setHeaderLabels({"数字", "文件", "目录"});
-    Lv->setColumnWidth(0, 40);
-    Lv->setColumnWidth(1, 150);
-    Lv->setColumnWidth(2, 300);
     Lv->setRootIsDecorated(false);
     Lv->setUniformRowHeights(true);
     Lv->setAllColumnsShowFocus(true);
     Lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Lv->setSelectionBehavior(QAbstractItemView::SelectRows);
     Lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The queue list sorts at a header click, unless a run is using the rows.
     Lv->setSortingEnabled(false);
-    Lv->header()->setSectionsClickable(false);
     Lv->header()->setStretchLastSection(false);
     Lv->setIconSize(QSize(16, 16));
     // Its own font: a skin change re-polishes the list, which would fall back to the

@@ -17,7 +17,7 @@ class QAction;
 class QLabel;
 class QTimer;
 class QToolBar;
-class QTreeWidget;
+class QTreeView;
 class SkinEngine;
 class TActivityPanel;
 class TCheckColumn;
@@ -170,7 +170,7 @@ private:
     SkinEngine& suiSkinEngine1;
 
     QToolBar* ToolBar1 = nullptr;
-    QTreeWidget* Lv = nullptr;
+    QTreeView* Lv = nullptr;
     QLabel* FaceIco = nullptr;
     QLabel* Label2 = nullptr;
     TActivityPanel* Panel1 = nullptr;

@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -22,9 +21,9 @@ std::int64_t KiB(std::int64_t bytes) {
 
 } // namespace
 
-TCheckRun::TCheckRun(Jpeg& jpeg, FixRunRows& rows, QTreeWidget& lv, TCheckColumn& column,
-                     FixRunDisplay& display, TActivityPanel& panel, QObject* parent)
-    : QObject(parent), m_rows(rows), Lv(lv), m_column(column), m_display(display), m_panel(panel),
+TCheckRun::TCheckRun(Jpeg& jpeg, FixRunRows& rows, TCheckColumn& column, FixRunDisplay& display,
+                     TActivityPanel& panel, QObject* parent)
+    : QObject(parent), m_rows(rows), m_column(column), m_display(display), m_panel(panel),
       m_pictures(jpeg), m_worker(m_pictures) {
     connect(&m_worker, &TCheckWorker::Measured, this, &TCheckRun::OnMeasured, Qt::QueuedConnection);
     connect(&m_worker, &TCheckWorker::FileStarted, this, &TCheckRun::OnFileStarted,
@@ -41,17 +40,13 @@ void TCheckRun::Start() {
         return;
     }
     m_active = true;
-    m_items.clear();
     m_paths.clear();
     m_report.clear();
     for (int row = 0; row < m_rows.RowCount(); ++row) {
         m_paths.push_back(m_rows.RowDirectory(row) + m_rows.RowFile(row));
-        m_items.push_back(Lv.topLevelItem(row));
     }
     m_column.Show();
-    for (QTreeWidgetItem* item : m_items) {
-        m_column.ClearVerdict(*item);
-    }
+    m_column.ClearVerdicts();
     m_done = 0;
     m_panel.TopStatus2->setText("检查内容");
     m_display.ShowInitialFaces();
@@ -87,10 +82,8 @@ void TCheckRun::OnProgress(int, qint64 consumed) {
 void TCheckRun::OnFileChecked(int index, const TCheckResult& result) {
     OnProgress(index, m_fileSize);
     m_done += m_fileSize;
-    if (QTreeWidgetItem* item = m_items[static_cast<std::size_t>(index)];
-        Lv.indexOfTopLevelItem(item) >= 0) {
-        m_column.SetVerdict(*item, result);
-    }
+    // No row moves or goes while the check runs: rows added since come after the checked ones.
+    m_column.SetVerdict(index, result);
     m_report.push_back({m_paths[static_cast<std::size_t>(index)], result});
 }
 

@@ -11,8 +11,6 @@
 class FixRunDisplay;
 class FixRunRows;
 class Jpeg;
-class QTreeWidget;
-class QTreeWidgetItem;
 class TActivityPanel;
 class TCheckColumn;
 
@@ -24,8 +22,8 @@ class TCheckRun final : public QObject {
     Q_OBJECT
 
 public:
-    TCheckRun(Jpeg& jpeg, FixRunRows& rows, QTreeWidget& lv, TCheckColumn& column,
-              FixRunDisplay& display, TActivityPanel& panel, QObject* parent = nullptr);
+    TCheckRun(Jpeg& jpeg, FixRunRows& rows, TCheckColumn& column, FixRunDisplay& display,
+              TActivityPanel& panel, QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TCheckRun)
 
     // Checks every row from the top; an empty queue does nothing.
@@ -48,7 +46,6 @@ private:
     void OnFinished(bool stopped);
 
     FixRunRows& m_rows;
-    QTreeWidget& Lv;
     TCheckColumn& m_column;
     FixRunDisplay& m_display;
     TActivityPanel& m_panel;
@@ -56,7 +53,6 @@ private:
     TCheckWorker m_worker;
 
     bool m_active = false;
-    std::vector<QTreeWidgetItem*> m_items;
     std::vector<std::string> m_paths;
     std::vector<TReportRow> m_report;
     std::int64_t m_done = 0;

@@ -1,129 +1,171 @@
 #include "queue/gui/QueueList.h"
 
 #include "platform/gui/Dialogs.h"
-#include "queue/FileQueue.h"
 #include "queue/FileResult.h"
 #include "queue/MediaFilter.h"
-#include "queue/QueuedPath.h"
-#include "widgets/ImageList.h"
+#include "queue/gui/QueueModel.h"
 
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <algorithm>
 
 namespace {
 
-enum Column { NumberColumn, FileColumn, DirectoryColumn };
+constexpr int NumberWidth = 40;
+constexpr int FileWidth = 150;
+constexpr int DirectoryWidth = 300;
 
 } // namespace
 
-TQueueList::TQueueList(QTreeWidget& lv, TFileQueue& fileQueue, Dialogs& dialogs,
+TQueueList::TQueueList(QTreeView& lv, TFileQueue& fileQueue, Dialogs& dialogs,
                        const TImageList& icons, const TImageList& resultIcons,
                        QWidget* dialogParent)
-    : Filter(QString::fromUtf8(DefaultMediaFilter)), Lv(lv), FileQueue(fileQueue),
-      m_dialogs(dialogs), m_icons(icons), m_resultIcons(resultIcons), m_dialogParent(dialogParent) {
+    : Filter(QString::fromUtf8(DefaultMediaFilter)), Lv(lv), m_model(fileQueue, icons, resultIcons),
+      m_dialogs(dialogs), m_dialogParent(dialogParent) {
+    Lv.setModel(&m_model);
+    QHeaderView* header = Lv.header();
+    Lv.setColumnWidth(TQueueModel::NumberColumn, NumberWidth);
+    Lv.setColumnWidth(TQueueModel::FileColumn, FileWidth);
+    Lv.setColumnWidth(TQueueModel::DirectoryColumn, DirectoryWidth);
+    // The names take the room the window gives the list.
+    header->setSectionResizeMode(TQueueModel::FileColumn, QHeaderView::Stretch);
+    header->setSectionsClickable(true);
+    ShowSortOrder();
+    connect(header, &QHeaderView::sectionClicked, this, &TQueueList::SortByColumn);
+}
+
+TQueueList::~TQueueList() {
+    Lv.setModel(nullptr);
 }
 
 void TQueueList::AddFilesFromDialog() {
-    const std::optional<std::vector<std::string>> chosen =
-        m_dialogs.OpenFiles(m_dialogParent, Filter);
+    std::optional<std::vector<std::string>> chosen = m_dialogs.OpenFiles(m_dialogParent, Filter);
     if (chosen) {
-        AppendFiles(*chosen);
+        AppendFiles(std::move(*chosen));
     }
 }
 
-void TQueueList::AppendFiles(const std::vector<std::string>& fullPaths) {
-    const int k = static_cast<int>(FileQueue.Count());
-    for (std::size_t j = 0; j < fullPaths.size(); ++j) {
-        const std::string& fullPath = fullPaths[j];
-        const TQueuedPath split = SplitQueuedPath(fullPath);
-        FileQueue.Append(fullPath);
-        auto* item = new QTreeWidgetItem(&Lv);
-        item->setText(NumberColumn, QString::number(k + static_cast<int>(j) + 1));
-        item->setText(FileColumn, QString::fromLocal8Bit(split.File));
-        item->setData(FileColumn, PathBytesRole, QByteArray::fromStdString(split.File));
-        item->setText(DirectoryColumn, QString::fromLocal8Bit(split.Directory));
-        item->setData(DirectoryColumn, PathBytesRole, QByteArray::fromStdString(split.Directory));
-        SetIcon(*item, QueuedIcon);
+void TQueueList::AppendFiles(std::vector<std::string> fullPaths) {
+    if (fullPaths.empty()) {
+        return;
     }
+    m_model.Append(std::move(fullPaths));
+    // The new rows come last whatever the sort: the rows are in number order only.
+    m_sorted = false;
+    m_sortColumn = TQueueModel::NumberColumn;
+    m_sortOrder = Qt::AscendingOrder;
+    ShowSortOrder();
+    FitNumberColumn();
 }
 
 void TQueueList::DeleteSelectedRows() {
-    int i = 0;
-    while (i < Lv.topLevelItemCount()) {
-        if (Lv.topLevelItem(i)->isSelected()) {
-            delete Lv.takeTopLevelItem(i);
-            FileQueue.deldata(static_cast<std::size_t>(i));
-        } else {
-            ++i;
-        }
-    }
-    for (int row = 0; row < Lv.topLevelItemCount(); ++row) {
-        Lv.topLevelItem(row)->setText(NumberColumn, QString::number(row + 1));
-    }
+    m_model.Remove(SelectedRuns());
+    FitNumberColumn();
 }
 
 void TQueueList::SelectAll() {
-    for (int row = 0; row < Lv.topLevelItemCount(); ++row) {
-        Lv.topLevelItem(row)->setSelected(true);
+    if (m_model.rowCount() > 0) {
+        SelectRuns({{0, m_model.rowCount() - 1}});
     }
 }
 
 void TQueueList::InvertSelection() {
-    for (int row = 0; row < Lv.topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = Lv.topLevelItem(row);
-        item->setSelected(!item->isSelected());
+    SelectRuns(ComplementRuns(SelectedRuns(), m_model.rowCount()));
+}
+
+std::vector<TRowRun> TQueueList::SelectedRuns() const {
+    std::vector<TRowRun> runs;
+    for (const QItemSelectionRange& range : Lv.selectionModel()->selection()) {
+        runs.push_back({range.top(), range.bottom()});
+    }
+    return MergedRuns(std::move(runs));
+}
+
+void TQueueList::SelectRuns(const std::vector<TRowRun>& runs) {
+    QItemSelection selection;
+    const int lastColumn = m_model.columnCount() - 1;
+    for (const TRowRun& run : runs) {
+        selection.select(m_model.index(run.First, 0), m_model.index(run.Last, lastColumn));
+    }
+    Lv.selectionModel()->select(selection,
+                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TQueueList::SortByColumn(int column) {
+    if (!m_rowsInUse()) {
+        const bool again = column == m_sortColumn;
+        m_sortOrder =
+            again && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_sortColumn = column;
+        m_sorted = true;
+        m_model.sort(column, m_sortOrder);
+    }
+    // Also after a refused click: the header moves its arrow at every click.
+    ShowSortOrder();
+}
+
+void TQueueList::ShowSortOrder() {
+    Lv.header()->setSortIndicatorShown(m_sorted);
+    Lv.header()->setSortIndicator(m_sortColumn, m_sortOrder);
+}
+
+void TQueueList::FitNumberColumn() {
+    const int rows = m_model.rowCount();
+    int width = NumberWidth;
+    if (rows > 0) {
+        // The last number is the widest.
+        QStyleOptionViewItem option;
+        option.initFrom(&Lv);
+        option.font = Lv.font();
+        option.decorationSize = Lv.iconSize();
+        option.widget = &Lv;
+        const QModelIndex last = m_model.index(rows - 1, TQueueModel::NumberColumn);
+        width = std::max(width, Lv.itemDelegate()->sizeHint(option, last).width());
+    }
+    // A width the user gave the column stays until the numbers need another.
+    if (width != m_numberWidth) {
+        m_numberWidth = width;
+        Lv.setColumnWidth(TQueueModel::NumberColumn, width);
     }
 }
 
 int TQueueList::RowCount() const {
-    return Lv.topLevelItemCount();
+    return m_model.rowCount();
 }
 
 std::string TQueueList::RowDirectory(int row) const {
-    return Lv.topLevelItem(row)->data(DirectoryColumn, PathBytesRole).toByteArray().toStdString();
+    return m_model.RowDirectory(row);
 }
 
 std::string TQueueList::RowFile(int row) const {
-    return Lv.topLevelItem(row)->data(FileColumn, PathBytesRole).toByteArray().toStdString();
+    return m_model.RowFile(row);
 }
 
 void TQueueList::ClearRowResult(int row) {
-    ShowWithoutResult(*Lv.topLevelItem(row), QueuedIcon);
+    m_model.SetResult(row, TQueueModel::QueuedIcon, TQueueModel::NoResult, {});
 }
 
 void TQueueList::MarkRowDone(int row) {
-    ShowWithoutResult(*Lv.topLevelItem(row), DoneIcon);
+    m_model.SetResult(row, TQueueModel::DoneIcon, TQueueModel::NoResult, {});
 }
 
 void TQueueList::MarkRowResult(int row, const TFileResult& result) {
+    const QString detail = QString::fromLocal8Bit(FileResultDetail(result));
+    // The plain tick, with the name of a copy that did not get its usual one.
     if (result.Outcome == FileOutcome::Done) {
-        MarkRowDone(row);
-        // The plain tick, with the name of a copy that did not get its usual one.
-        if (!result.RenamedCopy.empty()) {
-            Lv.topLevelItem(row)->setToolTip(NumberColumn,
-                                             QString::fromLocal8Bit(FileResultDetail(result)));
-        }
+        m_model.SetResult(row, TQueueModel::DoneIcon, TQueueModel::NoResult,
+                          result.RenamedCopy.empty() ? QString() : detail);
         return;
     }
-    QTreeWidgetItem& item = *Lv.topLevelItem(row);
     // A finished row counts as done whatever its picture; a failed one keeps its index, and a
     // stopped one its queued icon, as after any Stop.
-    if (result.Outcome == FileOutcome::Verified || result.Outcome == FileOutcome::Salvaged) {
-        item.setData(NumberColumn, IconIndexRole, DoneIcon);
-    }
-    if (result.Outcome != FileOutcome::Stopped) {
-        item.setIcon(NumberColumn, m_resultIcons.Icon(static_cast<int>(result.Outcome) - 1));
-    }
-    item.setData(NumberColumn, ResultRole, static_cast<int>(result.Outcome));
-    item.setToolTip(NumberColumn, QString::fromLocal8Bit(FileResultDetail(result)));
-}
-
-void TQueueList::ShowWithoutResult(QTreeWidgetItem& item, int icon) {
-    SetIcon(item, icon);
-    item.setData(NumberColumn, ResultRole, QVariant());
-    item.setToolTip(NumberColumn, QString());
-}
-
-void TQueueList::SetIcon(QTreeWidgetItem& item, int index) {
-    item.setIcon(NumberColumn, m_icons.Icon(index));
-    item.setData(NumberColumn, IconIndexRole, index);
+    const bool finished =
+        result.Outcome == FileOutcome::Verified || result.Outcome == FileOutcome::Salvaged;
+    const int icon = finished ? TQueueModel::DoneIcon
+                              : m_model.index(row, TQueueModel::NumberColumn)
+                                    .data(TQueueModel::IconIndexRole)
+                                    .toInt();
+    m_model.SetResult(row, icon, static_cast<int>(result.Outcome), detail);
 }

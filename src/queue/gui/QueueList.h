@@ -1,49 +1,53 @@
 #pragma once
 
 #include "queue/FixRunRows.h"
+#include "queue/RowRuns.h"
+#include "queue/gui/QueueModel.h"
 
+#include <QObject>
 #include <QString>
-#include <QtGlobal>
+#include <functional>
 #include <string>
 #include <vector>
 
 class Dialogs;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class TFileQueue;
 class TImageList;
 class QWidget;
 
-// The list view Lv and FileQueue kept in step: row i shows entry i, numbered i + 1, as its
-// file name and folder, which together give the entry's full path again.
-class TQueueList final : public FixRunRows {
-public:
-    // The row icons' indexes into the menu image list, and where a row keeps its index.
-    static constexpr int QueuedIcon = 5;
-    static constexpr int DoneIcon = 6;
-    static constexpr int IconIndexRole = Qt::UserRole;
-    // The row's FileOutcome as a number, once a run has given it more than the tick.
-    static constexpr int ResultRole = Qt::UserRole + 1;
-    // The file and folder columns' bytes: their texts show a name that is not UTF-8 with
-    // replacement marks, and only the bytes name the file.
-    static constexpr int PathBytesRole = Qt::UserRole + 2;
+// The list view Lv over FileQueue, and the queue's commands: add, delete, select all, invert
+// and a sort by any column at a click on its header. While the rows are in use (a fix run or a
+// check addresses them by their place) no header click moves a row.
+class TQueueList final : public QObject, public FixRunRows {
+    Q_OBJECT
 
+public:
     // resultIcons: verified, salvaged, failed, in that order.
-    TQueueList(QTreeWidget& lv, TFileQueue& fileQueue, Dialogs& dialogs, const TImageList& icons,
+    TQueueList(QTreeView& lv, TFileQueue& fileQueue, Dialogs& dialogs, const TImageList& icons,
                const TImageList& resultIcons, QWidget* dialogParent);
+    // Lives no longer than FileQueue; the list is empty after it.
+    ~TQueueList() override;
     Q_DISABLE_COPY_MOVE(TQueueList)
 
     // The add dialog's filter: label and patterns pairs joined by "|".
     QString Filter;
 
+    TQueueModel& Model() { return m_model; }
+    void SetRowsInUse(std::function<bool()> rowsInUse) { m_rowsInUse = std::move(rowsInUse); }
+
     // Appends the files chosen in the add dialog; a cancelled dialog changes nothing.
     void AddFilesFromDialog();
     // Appends the files at these full paths as the add dialog does, numbered on from the last row.
-    void AppendFiles(const std::vector<std::string>& fullPaths);
-    // Removes the selected rows and their entries, then numbers every row anew.
+    void AppendFiles(std::vector<std::string> fullPaths);
+    // Removes the selected rows and their entries; the rows after them are numbered anew.
     void DeleteSelectedRows();
     void SelectAll();
     void InvertSelection();
+    // The selected rows, top to bottom.
+    std::vector<TRowRun> SelectedRuns() const;
+    // A header click: the first click on a column sorts it ascending, the next one turns it round.
+    void SortByColumn(int column);
 
     int RowCount() const override;
     std::string RowDirectory(int row) const override;
@@ -53,14 +57,19 @@ public:
     void MarkRowResult(int row, const TFileResult& result) override;
 
 private:
-    void SetIcon(QTreeWidgetItem& item, int index);
-    // The plain icon, without a result's detail.
-    void ShowWithoutResult(QTreeWidgetItem& item, int icon);
+    void SelectRuns(const std::vector<TRowRun>& runs);
+    // Wide enough for the icon and the widest number, never under its first width.
+    void FitNumberColumn();
+    void ShowSortOrder();
 
-    QTreeWidget& Lv;
-    TFileQueue& FileQueue;
+    QTreeView& Lv;
+    TQueueModel m_model;
     Dialogs& m_dialogs;
-    const TImageList& m_icons;
-    const TImageList& m_resultIcons;
     QWidget* const m_dialogParent;
+    std::function<bool()> m_rowsInUse = [] { return false; };
+    // The rows' order as the header shows it; column 0 ascending is the order of the numbers.
+    int m_sortColumn = 0;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_sorted = false;
+    int m_numberWidth = 40;
 };
