@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -68,13 +69,25 @@ long PeakRssMb() {
     return usage.ru_maxrss / 1024;
 }
 
-// The time of one command, with the layout and repaint it leads to.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The processor time of the commands so far: on a busy machine the wall times below also
+// count the time other programs had the processor.
+double CpuMsSpent = 0;
+
+// The wall time of one command, with the layout and repaint it leads to.
 template <class Command> double Milliseconds(QTreeView& lv, Command command) {
+    const double cpuBefore = ThreadCpuMs();
     QElapsedTimer clock;
     clock.start();
     command();
     QCoreApplication::processEvents();
     lv.viewport()->repaint();
+    CpuMsSpent = ThreadCpuMs() - cpuBefore;
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
@@ -114,6 +127,7 @@ int main(int argc, char** argv) {
 
     fakes.dialogs.NextFiles.push_back(LibraryPaths(rows));
     const double add = Milliseconds(*lv, [&] { trigger("AddFile1"); });
+    std::printf("add_cpu_ms=%.1f\n", CpuMsSpent);
     if (lv->model()->rowCount() != rows) {
         Fail("the add command queued the wrong number of rows");
     }
@@ -124,12 +138,13 @@ int main(int argc, char** argv) {
         // The first click sorts ascending, the second turns the order round.
         for (const char* order : {"asc", "desc"}) {
             const double ms = Milliseconds(*lv, [&] { emit lv->header()->sectionClicked(column); });
-            std::printf("sort_%s_%s_ms=%.1f\n", columns[column], order, ms);
+            std::printf("sort_%s_%s_ms=%.1f (cpu %.1f)\n", columns[column], order, ms, CpuMsSpent);
             sort = std::max(sort, ms);
         }
     }
 
     const double selectAll = Milliseconds(*lv, [&] { trigger("SelectAll1"); });
+    std::printf("select_all_cpu_ms=%.1f\n", CpuMsSpent);
     const double invertAll = Milliseconds(*lv, [&] { trigger("InvertSelection1"); });
     const double invertNone = Milliseconds(*lv, [&] { trigger("InvertSelection1"); });
     std::printf("invert_all_ms=%.1f invert_none_ms=%.1f\n", invertAll, invertNone);
@@ -152,6 +167,7 @@ int main(int argc, char** argv) {
 
     trigger("SelectAll1");
     const double deleteAll = Milliseconds(*lv, [&] { trigger("DeleteFile1"); });
+    std::printf("delete_all_cpu_ms=%.1f\n", CpuMsSpent);
     if (lv->model()->rowCount() != 0) {
         Fail("the delete command left rows");
     }
