@@ -8,6 +8,7 @@
 // Usage: startup_bench
 // Last line: startup_ms=<n> session_rss_mb=<n>
 
+#include "BuildConfig.h"
 #include "app/gui/Program.h"
 #include "app/gui/Unit1.h"
 #include "platform/doubles/FakePlatform.h"
@@ -173,7 +174,7 @@ int Parent() {
     if (!programFolder.isValid() || !config.isValid()) {
         Fail("no temporary folder");
     }
-    CopyFolder(VELMORA_DATA_DIR, programFolder.path());
+    CopyFolder(SourceDataFolder, programFolder.path());
     QStringList environment = QProcess::systemEnvironment();
     // The first-run marker goes to a registry of this benchmark's own.
     environment << "XDG_CONFIG_HOME=" + config.path();

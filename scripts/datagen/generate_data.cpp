@@ -3,6 +3,7 @@
 
 #include "AboutPicture.h"
 #include "AppIcon.h"
+#include "BuildConfig.h"
 #include "Chime.h"
 #include "Emblem.h"
 #include "FaceIcons.h"
@@ -110,7 +111,7 @@ void writeChime(const QDir& root) {
 
 // The desktop entry's icon in an icon theme's layout: scalable plus two fixed sizes.
 void writeAppIcons(const QDir& theme) {
-    const QString name = QStringLiteral(VELMORA_APP_ID);
+    const QString name = QString::fromLatin1(AppId);
     makeFolder(theme, QStringLiteral("scalable/apps"));
     const QString svgPath = theme.filePath(QStringLiteral("scalable/apps/%1.svg").arg(name));
     QFile svg(svgPath);

@@ -1,3 +1,4 @@
+#include "BuildConfig.h"
 #include "app/gui/Program.h"
 #include "app/gui/Unit1.h"
 #include "platform/BytePaths.h"
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
     // Ties the windows to the installed desktop entry and its icon.
-    QGuiApplication::setDesktopFileName(VELMORA_APP_ID);
+    QGuiApplication::setDesktopFileName(AppId);
     IgnoreFileSizeSignal();
     RealPlatform platform;
     TProgram program(platform.Services(),

@@ -1,3 +1,4 @@
+#include "BuildConfig.h"
 #include "app/EditionCodes.h"
 #include "app/EditionProfile.h"
 #include "app/EditionRows.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const std::string DataFolder = VELMORA_DATA_DIR;
+const std::string DataFolder = SourceDataFolder;
 
 std::set<std::string> ShortNames() {
     std::set<std::string> names;

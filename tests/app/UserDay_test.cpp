@@ -6,6 +6,7 @@
 // through the real engine and the first-run marker into a real key store; only what the desktop
 // owns (the open-files dialog, the shell, the sound, the error box, the bus) are doubles.
 
+#include "BuildConfig.h"
 #include "app/gui/Program.h"
 #include "app/gui/Unit1.h"
 #include "platform/ClockRandom.h"
@@ -192,7 +193,7 @@ public:
 class UserDay : public testing::Test {
 protected:
     UserDay() {
-        std::filesystem::copy(VELMORA_DATA_DIR, ProgramFolder,
+        std::filesystem::copy(SourceDataFolder, ProgramFolder,
                               std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(InputFolder);
         std::filesystem::create_directories(OutputFolder);

@@ -1,3 +1,4 @@
+#include "BuildConfig.h"
 #include "InformationFixture.h"
 #include "ui/gui/LocaliseWindow.h"
 
@@ -56,7 +57,7 @@ const std::set<std::string> ProfileTexts{
 class LanguageData : public InformationFixture, public testing::WithParamInterface<const char*> {};
 
 TEST_P(LanguageData, FileCoversEveryTextTheWalkReachesAndNothingElse) {
-    const std::string path = std::string(VELMORA_DATA_DIR) + "Velmora_" + GetParam() + ".ini";
+    const std::string path = std::string(SourceDataFolder) + "Velmora_" + GetParam() + ".ini";
     const Keys keys = ReadKeys(path);
     // The start language set up with no file present: every item has its profile caption.
     StartWithProfile(0);
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LanguageData, testing::Values("English", "Chin
 TEST_F(LanguageData, ChineseFileGivesBackTheDesignTexts) {
     // Each file in the program folder, as shipped.
     for (const char* language : {"English", "Chinese"}) {
-        std::ifstream in(std::string(VELMORA_DATA_DIR) + "Velmora_" + language + ".ini",
+        std::ifstream in(std::string(SourceDataFolder) + "Velmora_" + language + ".ini",
                          std::ios::binary);
         std::ofstream(Folder.Path(std::string("Velmora_") + language + ".ini"), std::ios::binary)
             << in.rdbuf();

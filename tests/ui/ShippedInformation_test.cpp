@@ -1,3 +1,4 @@
+#include "BuildConfig.h"
 #include "app/EditionRows.h"
 #include "ui/MoreSoftwareList.h"
 #include "ui/ThanksFile.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-const std::string Data = VELMORA_DATA_DIR;
+const std::string Data = SourceDataFolder;
 
 // Every local file a page points to, relative to the page's folder: pictures and links that are
 // not web or mail addresses or places in the page itself.

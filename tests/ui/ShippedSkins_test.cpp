@@ -1,3 +1,4 @@
+#include "BuildConfig.h"
 #include "app/gui/Unit1.h"
 #include "platform/SkinFile.h"
 #include "platform/gui/QtSkinEngine.h"
@@ -37,7 +38,7 @@ void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& t
 class ShippedSkin : public testing::TestWithParam<const char*> {
 protected:
     std::string Path() const {
-        return std::string(VELMORA_DATA_DIR) + "skins/" + GetParam() + ".ssk";
+        return std::string(SourceDataFolder) + "skins/" + GetParam() + ".ssk";
     }
 };
 
@@ -94,7 +95,7 @@ protected:
     ProgramUnderShippedSkin() {
         Skins = &m_engine;
         const std::string name = GetParam();
-        std::filesystem::copy_file(std::string(VELMORA_DATA_DIR) + "skins/" + name + ".ssk",
+        std::filesystem::copy_file(std::string(SourceDataFolder) + "skins/" + name + ".ssk",
                                    Folder.Path("skins/" + name + ".ssk"));
         SaveSkinName(Folder.Folder(), "Velmora", name);
     }

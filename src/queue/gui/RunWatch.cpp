@@ -1,11 +1,12 @@
 #include "queue/gui/RunWatch.h"
 
+#include "BuildConfig.h"
 #include "queue/gui/ActivityPanel.h"
 
 #include <QLabel>
 
 TRunWatch::TRunWatch(TActivityPanel& panel, DesktopBus& bus)
-    : TimeLeftLabel(new QLabel(&panel)), m_announcer(bus, VELMORA_APP_ID) {
+    : TimeLeftLabel(new QLabel(&panel)), m_announcer(bus, AppId) {
     // The free space right of the digit line Edit2.
     TimeLeftLabel->setObjectName("TimeLeftLabel");
     TimeLeftLabel->setGeometry(252, 316, 197, 17);
