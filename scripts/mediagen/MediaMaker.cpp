@@ -253,6 +253,8 @@ std::string MediaExtension(MediaKind kind) {
         return "ogg";
     case MediaKind::Flac:
         return "flac";
+    case MediaKind::Matroska:
+        return "mkv";
     }
     return "";
 }
@@ -303,6 +305,13 @@ void MakeMedia(const std::string& path, MediaKind kind, double seconds, int widt
     case MediaKind::Flac: {
         Writer writer(path, "flac");
         writer.AddAudio("flac", AV_SAMPLE_FMT_S16, seconds);
+        writer.Write();
+        return;
+    }
+    case MediaKind::Matroska: {
+        Writer writer(path, "matroska");
+        writer.AddVideo("mpeg4", width, height, bitrate, seconds);
+        writer.AddAudio("libvorbis", AV_SAMPLE_FMT_FLTP, seconds);
         writer.Write();
         return;
     }

@@ -12,9 +12,11 @@ enum class MediaKind {
     Png,        // a PNG picture
     OggVorbis,  // Ogg with Vorbis audio
     Flac,       // FLAC audio
+    Matroska,   // Matroska with MPEG-4 part 2 video and Vorbis audio
 };
 
-// The usual name ending of the kind: "mp4", "mp3", "wav", "avi", "jpg", "png", "ogg", "flac".
+// The usual name ending of the kind: "mp4", "mp3", "wav", "avi", "jpg", "png", "ogg", "flac",
+// "mkv".
 std::string MediaExtension(MediaKind kind);
 
 // Writes a file of the kind at path; seconds is the length of audio and video. Video is

@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const std::string folder = std::string(argv[1]) + "/";
     try {
-        for (const MediaKind kind :
-             {MediaKind::Mp4H264Aac, MediaKind::Mp3, MediaKind::Wav, MediaKind::AviMpeg4,
-              MediaKind::Jpeg, MediaKind::Png, MediaKind::OggVorbis, MediaKind::Flac}) {
+        for (const MediaKind kind : {MediaKind::Mp4H264Aac, MediaKind::Mp3, MediaKind::Wav,
+                                     MediaKind::AviMpeg4, MediaKind::Jpeg, MediaKind::Png,
+                                     MediaKind::OggVorbis, MediaKind::Flac, MediaKind::Matroska}) {
             const std::string ext = MediaExtension(kind);
             const std::string whole = folder + "whole." + ext;
             MakeMedia(whole, kind, 3);

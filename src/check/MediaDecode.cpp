@@ -304,7 +304,14 @@ public:
     Q_DISABLE_COPY_MOVE(MediaDecode)
 
     TDecodeOutcome Run(const std::string& name, const DecodeProgress& progress) {
-        if (!Open(name) || !SetUpDecoders() || !ReadPackets(progress)) {
+        // What the demuxer logs while it opens the file and probes its streams is damage too,
+        // such as an Ogg page that fails its CRC early in the file.
+        m_tally.Begin();
+        if (!Open(name) || !SetUpDecoders()) {
+            return m_outcome;
+        }
+        m_tally.End(-1, -1, m_outcome);
+        if (!ReadPackets(progress)) {
             return m_outcome;
         }
         if (m_stop.load()) {
@@ -416,6 +423,9 @@ private:
             const std::int64_t readAt = m_source.Position;
             const int result = av_read_frame(m_format.get(), m_packet.get());
             if (result == AVERROR_EOF) {
+                // The read that finds the end may log what it found there, such as an element
+                // cut short.
+                m_tally.End(m_lastSeconds, readAt, m_outcome);
                 return true;
             }
             if (result < 0) {

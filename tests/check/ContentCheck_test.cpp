@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"overwritten.ogg", "damaged: "}, VerdictCase{"truncated.ogg", "damaged: "},
         VerdictCase{"zeroed.ogg", "damaged: "}, VerdictCase{"whole.flac", "OK"},
         VerdictCase{"overwritten.flac", "damaged: "}, VerdictCase{"truncated.flac", "damaged: "},
-        VerdictCase{"zeroed.flac", "damaged: "}, VerdictCase{"text.mp4", "damaged: "},
-        VerdictCase{"notes.txt", "unknown format"}),
+        VerdictCase{"zeroed.flac", "damaged: "}, VerdictCase{"whole.mkv", "OK"},
+        VerdictCase{"truncated.mkv", "damaged: "}, VerdictCase{"zeroed.mkv", "damaged: "},
+        VerdictCase{"text.mp4", "damaged: "}, VerdictCase{"notes.txt", "unknown format"}),
     [](const auto& info) {
         std::string name = info.param.Name;
         for (char& c : name) {

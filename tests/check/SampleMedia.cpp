@@ -11,9 +11,9 @@ const SampleMedia& SampleMedia::Get() {
 }
 
 SampleMedia::SampleMedia() {
-    for (const MediaKind kind :
-         {MediaKind::Mp4H264Aac, MediaKind::Mp3, MediaKind::Wav, MediaKind::AviMpeg4,
-          MediaKind::Jpeg, MediaKind::Png, MediaKind::OggVorbis, MediaKind::Flac}) {
+    for (const MediaKind kind : {MediaKind::Mp4H264Aac, MediaKind::Mp3, MediaKind::Wav,
+                                 MediaKind::AviMpeg4, MediaKind::Jpeg, MediaKind::Png,
+                                 MediaKind::OggVorbis, MediaKind::Flac, MediaKind::Matroska}) {
         const std::string ext = MediaExtension(kind);
         const std::string whole = Path("whole." + ext);
         MakeMedia(whole, kind, 3);

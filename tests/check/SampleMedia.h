@@ -4,7 +4,7 @@
 #include <string>
 
 // The content check's sample files, made once per test program in a temporary folder:
-// "whole.<ext>" of every kind (mp4, mp3, wav, avi, jpg, png, ogg, flac), each also
+// "whole.<ext>" of every kind (mp4, mp3, wav, avi, jpg, png, ogg, flac, mkv), each also
 // "overwritten.<ext>" (4 KiB in the middle replaced), "truncated.<ext>" (the first 60 %) and
 // "zeroed.<ext>" (the first 64 bytes zeroed), and "text.mp4" and "notes.txt", plain text.
 class SampleMedia final {
