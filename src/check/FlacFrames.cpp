@@ -63,16 +63,13 @@ std::optional<std::int64_t> FirstFrame(TFileBytes& file, std::optional<TCheckErr
         return std::nullopt;
     }
     std::int64_t offset = 4;
-    for (bool last = false; !last;) {
-        if (!file.Read(offset, head, 4)) {
-            fault = ErrorAtByte(offset, "truncated: the file ends inside its metadata at byte " +
-                                            GroupedNumber(offset));
-            return std::nullopt;
-        }
+    bool last = false;
+    while (!last && file.Read(offset, head, 4)) {
         last = (head[0] & 0x80) != 0;
         offset += 4 + (head[1] << 16 | head[2] << 8 | head[3]);
     }
-    if (offset > file.Size()) {
+    // A block's length may point past the end: the fault is where the file ends.
+    if (!last || offset > file.Size()) {
         fault = ErrorAtByte(file.Size(), "truncated: the file ends inside its metadata");
         return std::nullopt;
     }
