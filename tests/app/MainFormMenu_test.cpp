@@ -1,8 +1,10 @@
 #include "app/gui/Unit1.h"
 #include "support/ProgramFixture.h"
 #include "support/QueueRows.h"
+#include "widgets/ReadableColours.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -157,11 +159,17 @@ TEST_F(MainFormMenu, ShortcutsReachTheirCommandsAlsoTheHiddenF6) {
     EXPECT_EQ(Fake.errors.Reports.size(), reports);
 }
 
+// Silver, grey, only as dark as the window's colour needs for reading it, and black.
 TEST_F(MainFormMenu, CompanyLabelHasAnIdleAndAHoverStyle) {
     StartAndShow();
+    Find<QAction>("MenuDefault")->trigger();
     QLabel* Label2 = Find<QLabel>("Label2");
-    const auto expectIdle = [Label2] {
-        EXPECT_EQ(Label2->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    const auto expectIdle = [Label2, window] {
+        const QColor idle = Label2->palette().color(QPalette::WindowText);
+        EXPECT_EQ(idle, ReadableOn(QColor(0xC0, 0xC0, 0xC0), window));
+        EXPECT_TRUE(idle.red() == idle.green() && idle.green() == idle.blue());
+        EXPECT_GE(ContrastRatio(idle, window), ReadableContrast);
         EXPECT_TRUE(Label2->font().italic());
         EXPECT_FALSE(Label2->font().bold());
         EXPECT_FALSE(Label2->font().underline());

@@ -21,9 +21,9 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <set>
 
 namespace {
 
@@ -102,62 +102,69 @@ protected:
     // The windows go before the engine they were skinned by.
     ~ProgramUnderShippedSkin() override { Program.reset(); }
 
-    // The colours of the label as drawn.
-    static std::set<QRgb> Drawn(QLabel& label) {
+    // Whether some pixel of the label as drawn has the colour, give or take the rounding of the
+    // glyphs' edges.
+    static bool DrawsIn(QLabel& label, const QColor& colour) {
         const QImage image = label.grab().toImage();
-        std::set<QRgb> colours;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                colours.insert(image.pixel(x, y) & 0xFFFFFF);
+                const QColor pixel = image.pixelColor(x, y);
+                if (std::abs(pixel.red() - colour.red()) <= 2 &&
+                    std::abs(pixel.green() - colour.green()) <= 2 &&
+                    std::abs(pixel.blue() - colour.blue()) <= 2) {
+                    return true;
+                }
             }
         }
-        return colours;
+        return false;
     }
 
 private:
     QtSkinEngine m_engine;
 };
 
-// The company label's two looks are its own, whatever the skin's sheet says about labels.
-TEST_P(ProgramUnderShippedSkin, CompanyLabelKeepsItsIdleAndHoverLooks) {
+// The company label keeps its two styles under every skin, in the colours the skin gives it for
+// its window (readable there, which the contrast test checks).
+TEST_P(ProgramUnderShippedSkin, CompanyLabelKeepsItsIdleAndHoverStyles) {
     StartAndShow();
     ASSERT_TRUE(MainForm().styleSheet().contains("Velmora skin:"));
     QLabel* label = Find<QLabel>("Label2");
+    const auto colour = [label] { return label->palette().color(QPalette::WindowText); };
     const auto expectIdle = [&] {
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
         EXPECT_TRUE(label->font().italic());
         EXPECT_FALSE(label->font().bold());
         EXPECT_FALSE(label->font().underline());
         EXPECT_EQ(label->font().pixelSize(), 17);
-        EXPECT_TRUE(Drawn(*label).count(0xC0C0C0));
+        EXPECT_TRUE(DrawsIn(*label, colour()));
     };
     expectIdle();
+    const QColor idle = colour();
 
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(label, &move);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_NE(colour(), idle);
     EXPECT_FALSE(label->font().italic());
     EXPECT_TRUE(label->font().bold());
     EXPECT_TRUE(label->font().underline());
     EXPECT_EQ(label->font().pixelSize(), 17);
-    EXPECT_TRUE(Drawn(*label).count(0x000000));
+    EXPECT_TRUE(DrawsIn(*label, colour()));
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(label, &leave);
     expectIdle();
+    EXPECT_EQ(colour(), idle);
 
-    // The about box's company label keeps its black, 19-pixel bold.
+    // The about box's company label keeps its 19-pixel bold.
     QLabel* company = Program->Windows().AboutForm->Company;
     company->ensurePolished();
-    EXPECT_EQ(company->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_TRUE(company->font().bold());
     EXPECT_EQ(company->font().pixelSize(), 19);
 }
 
-const char* const ShippedSkinNames[] = {"1",      "Longhorn", "MacOS",     "MP10",
-                                        "MSN",    "RealOne",  "OneOrange", "SportsOrange",
-                                        "XPBlue", "XPOrange", "Mint"};
+const char* const ShippedSkinNames[] = {
+    "1",      "Longhorn", "MacOS", "MP10", "MSN",         "RealOne", "OneOrange", "SportsOrange",
+    "XPBlue", "XPOrange", "Mint",  "Dark", "HighContrast"};
 
 std::string SkinTestName(const testing::TestParamInfo<const char*>& info) {
     return std::string(info.param) == "1" ? std::string("One") : std::string(info.param);

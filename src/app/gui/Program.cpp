@@ -7,14 +7,19 @@
 #include "ui/gui/UnitMore.h"
 #include "ui/gui/UnitOtherSkin.h"
 #include "ui/gui/UnitThank.h"
+#include "widgets/ReadableColours.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QStyle>
 
 TProgram::TProgram(Platform& platform, const std::string& programFolder) {
     // The windows ask for SimSun; these faces give the same look where it is missing.
     QFont::insertSubstitutions(
         "宋体", {"SimSun", "AR PL UMing CN", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+    // The standard look, and what a skin leaves to it, with every text readable: the style's
+    // own disabled grey and selection blue are too faint.
+    QApplication::setPalette(ReadablePalette(QApplication::style()->standardPalette()));
     m_mainForm = std::make_unique<TMainForm>(platform, programFolder);
     m_aboutForm = std::make_unique<TAboutForm>(platform, programFolder);
     m_moreForm = std::make_unique<TMoreForm>(platform, programFolder);

@@ -8,9 +8,9 @@
 #include <QTimer>
 
 TSkinSwitch::TSkinSwitch(SkinEngine& engine, TProgramState& state, QTimer& previewTimer,
-                         std::function<void()> arrangeControls)
+                         std::function<void()> arrangeControls, std::function<void()> applied)
     : m_engine(engine), m_state(state), m_previewTimer(previewTimer),
-      m_arrangeControls(std::move(arrangeControls)) {}
+      m_arrangeControls(std::move(arrangeControls)), m_applied(std::move(applied)) {}
 
 void TSkinSwitch::SetUpEngine() {
     m_engine.Configure({.DisabledTag = 9999, .SkinAllForms = true, .SkinDialogs = true});
@@ -28,13 +28,14 @@ void TSkinSwitch::Apply() {
     m_arrangeControls();
     if (IsDefaultSkin(m_state.SkinName)) {
         m_engine.SetActive(false);
-        return;
+    } else {
+        m_engine.SetSkinFile(SkinFilePath(m_state.ProgramFolder, m_state.SkinName));
+        if (!m_engine.Active()) {
+            m_engine.SetActive(true);
+        }
+        m_engine.Refresh();
     }
-    m_engine.SetSkinFile(SkinFilePath(m_state.ProgramFolder, m_state.SkinName));
-    if (!m_engine.Active()) {
-        m_engine.SetActive(true);
-    }
-    m_engine.Refresh();
+    m_applied();
 }
 
 void TSkinSwitch::RefreshAllWindows() {

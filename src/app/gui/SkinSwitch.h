@@ -12,9 +12,10 @@ struct TProgramState;
 // skin menu and the other-skin dialog with its live preview, all applied through the engine.
 class TSkinSwitch final {
 public:
-    // arrangeControls lays the main window out for the skin about to be applied.
+    // arrangeControls lays the main window out for the skin about to be applied; applied runs
+    // once it is (the main window's own styles that follow the skin).
     TSkinSwitch(SkinEngine& engine, TProgramState& state, QTimer& previewTimer,
-                std::function<void()> arrangeControls);
+                std::function<void()> arrangeControls, std::function<void()> applied);
 
     void SetUpEngine();
     std::string LoadName() const;
@@ -34,4 +35,5 @@ private:
     TProgramState& m_state;
     QTimer& m_previewTimer;
     const std::function<void()> m_arrangeControls;
+    const std::function<void()> m_applied;
 };

@@ -10,6 +10,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Random.h"
 #include "platform/Shell.h"
+#include "platform/SkinEngine.h"
 #include "queue/gui/ActivityPanel.h"
 #include "queue/gui/QueueDrop.h"
 #include "settings/OutputOptionsStore.h"
@@ -18,8 +19,10 @@
 #include "ui/gui/UnitMore.h"
 #include "ui/gui/UnitThank.h"
 #include "widgets/FaceIco.h"
+#include "widgets/ReadableColours.h"
 #include "widgets/SimSunFont.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -41,13 +44,6 @@ QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
     return timer;
 }
 
-void SetOwnStyle(QLabel& label, const QString& sheet) {
-    // Every mouse move sets the hover style; only a change needs a new polish.
-    if (label.styleSheet() != sheet) {
-        label.setStyleSheet(sheet);
-    }
-}
-
 } // namespace
 
 TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* parent)
@@ -66,8 +62,10 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     CreateToolBar();
     // Centred on the window, the panel may reach up over the tool bar; it must stay on top.
     Panel1->raise();
-    m_skins = std::make_unique<TSkinSwitch>(suiSkinEngine1, m_state, *SkinTimer,
-                                            [this] { ArrangeControls(); });
+    // The company label's colours are the skin's, or its own under none.
+    m_skins = std::make_unique<TSkinSwitch>(
+        suiSkinEngine1, m_state, *SkinTimer, [this] { ArrangeControls(); },
+        [this] { SetLabel2Style(Label2->property("hover").toBool()); });
     m_languages = std::make_unique<TLanguageSwitch>(m_state, *this, m_windows);
     SetUpSkinEngine();
     m_fixRunView = std::make_unique<TFixRunView>(m_platform.jpeg, m_platform.random, m_platform.bus,
@@ -140,6 +138,8 @@ void TMainForm::CreateControls() {
     TimerSplash->setTimerType(Qt::PreciseTimer);
     connect(TimerSplash, &QTimer::timeout, this,
             [this] { RunCommand(&TMainForm::TimerSplashTimer); });
+    // A skin's menu and tool bar heights change the client area without resizing the window.
+    client->installEventFilter(this);
 }
 
 void TMainForm::ShellOpen(const std::string& target) {
@@ -279,16 +279,34 @@ void TMainForm::ArrangeControls() {
     Panel1->move(layout.Panel1Left, layout.Panel1Top);
 }
 
-// The label's own style sheet: a skin's sheet on the window yields to it, so the two styles
-// look the same under every skin. Size and family stay the label's font's.
+// The label's own style sheet gives its two styles under every skin. Its colours are the skin's
+// (QLabel#Label2 and QLabel#Label2[hover="true"], readable on the skin's window); under no skin
+// they are silver, made just dark enough to read on the window, and black.
 void TMainForm::SetLabel2Idle() {
-    SetOwnStyle(*Label2, "QLabel { color: #c0c0c0; font-style: italic; font-weight: normal; "
-                         "text-decoration: none; }");
+    SetLabel2Style(false);
 }
 
 void TMainForm::Label2MouseMove() {
-    SetOwnStyle(*Label2, "QLabel { color: #000000; font-style: normal; font-weight: bold; "
-                         "text-decoration: underline; }");
+    SetLabel2Style(true);
+}
+
+void TMainForm::SetLabel2Style(bool hover) {
+    QString sheet = hover ? "QLabel { font-style: normal; font-weight: bold; "
+                            "text-decoration: underline; "
+                          : "QLabel { font-style: italic; font-weight: normal; "
+                            "text-decoration: none; ";
+    if (!suiSkinEngine1.Active()) {
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        const QColor colour =
+            hover ? QColor(Qt::black) : ReadableOn(QColor(0xC0, 0xC0, 0xC0), window);
+        sheet += "color: " + colour.name() + "; ";
+    }
+    sheet += "}";
+    // Every mouse move sets the hover style; only a change needs a new polish.
+    if (Label2->styleSheet() != sheet) {
+        Label2->setProperty("hover", hover);
+        Label2->setStyleSheet(sheet);
+    }
 }
 
 void TMainForm::Label2MouseLeave() {
@@ -324,6 +342,9 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        ArrangeControls();
+    }
     if (watched == Label2) {
         switch (event->type()) {
         case QEvent::MouseMove:

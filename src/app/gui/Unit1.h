@@ -136,6 +136,7 @@ private:
     void SaveOutputOptions();
 
     void SetLabel2Idle();
+    void SetLabel2Style(bool hover);
 
     // Steps that the edition profile, splash, skin, activity, information and language parts
     // fill in.

@@ -84,8 +84,23 @@ void QtSkinEngine::Attach(QWidget* window) {
     Paint(window);
 }
 
+// A cleared sheet leaves the controls inside with the application's font instead of the one
+// their window or list hands down; setting each font given explicitly again puts them back, so
+// switching off looks exactly like never having switched on.
 void QtSkinEngine::Paint(QWidget* window) const {
     window->setStyleSheet(m_active ? m_styleSheet : QString());
+    if (m_active) {
+        return;
+    }
+    QWidgetList widgets{window};
+    widgets += window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (widget->testAttribute(Qt::WA_SetFont)) {
+            const QFont font = widget->font();
+            widget->setFont(QFont());
+            widget->setFont(font);
+        }
+    }
 }
 
 void QtSkinEngine::PaintAll() {
