@@ -151,4 +151,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "damaged: IHDR: CRC error"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The smallest whole GIF there is: one white pixel, with a graphic control extension; two
+// pictures make an animation.
+const std::string GifHeader("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00", 19);
+const std::string GifControl("\x21\xF9\x04\x01\x00\x00\x00\x00", 8);
+const std::string GifPicture("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+const std::string WholeGif = GifHeader + GifControl + GifPicture + GifControl + GifPicture + ";";
+
+struct GifCase {
+    const char* Name;
+    std::string Bytes;
+    const char* Verdict; // how it begins
+};
+
+void PrintTo(const GifCase& param, std::ostream* out) {
+    *out << param.Name;
+}
+
+class Gifs : public PictureCheckTest, public testing::WithParamInterface<GifCase> {};
+
+// Qt's reader shows what a cut GIF holds and says nothing; the blocks say where it ends.
+TEST_P(Gifs, AreJudgedByTheirBlocks) {
+    const GifCase& c = GetParam();
+    const TCheckResult result = Check(Saved(c.Bytes, "picture.gif"));
+    EXPECT_EQ(VerdictText(result).rfind(c.Verdict, 0), 0u) << VerdictText(result);
+    EXPECT_EQ(result.Format, "GIF");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Gifs,
+    testing::Values(GifCase{"Whole", WholeGif, "OK"},
+                    GifCase{"TrailerMissing", WholeGif.substr(0, WholeGif.size() - 1),
+                            "damaged: file ends early: no trailer"},
+                    GifCase{"CutInTheSecondPicture", WholeGif.substr(0, WholeGif.size() - 4),
+                            "damaged: file ends early: the block at byte 50"},
+                    GifCase{"CutInAnExtension", GifHeader + GifControl.substr(0, 5),
+                            "damaged: file ends early: the block at byte 19"},
+                    GifCase{"JunkBetweenBlocks", GifHeader + GifControl + "\x55" + GifPicture + ";",
+                            "damaged: no GIF block where one should start, at byte 27"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PictureCheckTest, QtReadsTheCutGifWithoutAWord) {
+    // The fault that the block walk is there for.
+    const QImage cut =
+        QImage::fromData(QByteArray::fromStdString(WholeGif.substr(0, WholeGif.size() - 1)), "GIF");
+    EXPECT_FALSE(cut.isNull());
+}
+
 } // namespace

@@ -1,9 +1,10 @@
-// A media file of any bytes is walked by the format rules without a crash or a read outside it,
-// and a fault, when found, lies within the file.
+// A media file of any bytes is walked by the format rules (GIF's blocks too) without a crash or
+// a read outside it, and a fault, when found, lies within the file.
 
 #include "FuzzFile.h"
 #include "check/FileBytes.h"
 #include "check/FormatFaults.h"
+#include "check/GifBlocks.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     TFileBytes file(fd, static_cast<std::int64_t>(size));
     const std::optional<TCheckError> fault = FindFormatFault(file);
+    GifDamage(file);
     ::close(fd);
     if (fault && (fault->Byte < 0 || fault->Byte > static_cast<std::int64_t>(size))) {
         FuzzFailure("a fault outside the file");

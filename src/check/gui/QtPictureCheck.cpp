@@ -1,5 +1,7 @@
 #include "check/gui/QtPictureCheck.h"
 
+#include "check/FileBytes.h"
+#include "check/GifBlocks.h"
 #include "check/PngCheck.h"
 #include "platform/AppError.h"
 #include "platform/BytePaths.h"
@@ -35,9 +37,13 @@ bool JpegName(const std::string& path) {
     return extension == "jpg" || extension == "jpeg" || extension == "jpe" || extension == "jfif";
 }
 
+bool GifContent(std::string_view head) {
+    return StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a");
+}
+
 // The signatures of the picture types that other media files never start with.
 bool PictureContent(std::string_view head) {
-    return PngContent(head) || StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a");
+    return PngContent(head) || GifContent(head);
 }
 
 std::string FirstLine(const std::string& text) {
@@ -69,6 +75,12 @@ PictureCheck::Outcome TQtPictureCheck::Check(const std::string& path) {
     }
     if (PngContent(headView)) {
         return {"PNG", PngDamage(path)};
+    }
+    if (GifContent(headView)) {
+        TFileBytes bytes(file.handle(), file.size());
+        if (std::optional<std::string> damage = GifDamage(bytes)) {
+            return {"GIF", damage};
+        }
     }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
