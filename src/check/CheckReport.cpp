@@ -84,7 +84,8 @@ const std::vector<std::string> Headings = {"path",    "size",        "format",  
 } // namespace
 
 std::string CsvReport(const std::vector<TReportRow>& rows) {
-    std::string csv;
+    // The byte-order mark tells spreadsheets that the names are UTF-8.
+    std::string csv = "\xEF\xBB\xBF";
     auto line = [&csv](const std::vector<std::string>& fields) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0) {

@@ -12,8 +12,9 @@ struct TReportRow {
     TCheckResult Result;
 };
 
-// The report of a check: CSV with the columns path, size, format, duration, verdict, error
-// count and first error, and a small HTML page with the same table.
+// The report of a check: CSV (UTF-8 with a byte-order mark) with the columns path, size,
+// format, duration, verdict, error count and first error, and a small HTML page with the same
+// table.
 std::string CsvReport(const std::vector<TReportRow>& rows);
 std::string HtmlReport(const std::vector<TReportRow>& rows);
 // Where the HTML page goes beside the CSV file: its name with ".html" in place of its ending.

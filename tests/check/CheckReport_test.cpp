@@ -21,7 +21,7 @@ TEST(CheckReport, CsvQuotesSeparatorsAndDisarmsFormulas) {
         CsvReport({Row("/m/a.mp3", TCheckResult::Kind::Ok),
                    Row("/m/say \"hi\", twice.mp3", TCheckResult::Kind::Damaged, "bad, very"),
                    Row("=cmd|x.mp3", TCheckResult::Kind::UnknownFormat)});
-    EXPECT_EQ(csv, "path,size,format,duration,verdict,error count,first error\r\n"
+    EXPECT_EQ(csv, "\xEF\xBB\xBFpath,size,format,duration,verdict,error count,first error\r\n"
                    "/m/a.mp3,1234,mp3,61.50,OK,0,\r\n"
                    "\"/m/say \"\"hi\"\", twice.mp3\",1234,mp3,61.50,\"damaged: bad, very\",1,"
                    "\"bad, very\"\r\n"

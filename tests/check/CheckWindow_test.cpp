@@ -315,7 +315,9 @@ TEST_F(CheckWindow, SaveReportWritesCsvAndHtml) {
     SaveReport->trigger();
 
     const std::string text = ReadWhole(csv);
-    EXPECT_EQ(text.rfind("path,size,format,duration,verdict,error count,first error\r\n", 0), 0u);
+    EXPECT_EQ(
+        text.rfind("\xEF\xBB\xBFpath,size,format,duration,verdict,error count,first error\r\n", 0),
+        0u);
     EXPECT_NE(text.find(Sample("whole.mp3") + ",48945,mp3,3.03,OK,0,\r\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find(",\"damaged: truncated: header declares 529,998 bytes, file holds "
