@@ -3,6 +3,7 @@
 
 #include "platform/BytePaths.h"
 #include "platform/gui/Dialogs.h"
+#include "queue/gui/RunEndLine.h"
 
 void TMainForm::ShowRunSummary(bool failed) {
     // A run ended by closing the window shows nothing more.
@@ -13,4 +14,19 @@ void TMainForm::ShowRunSummary(bool failed) {
     if (!summary.empty()) {
         m_platform.dialogs.ShowMessage(this, TextOfBytes(summary));
     }
+}
+
+void TMainForm::ShowRunEnd(int rows, bool failed) {
+    if (m_closeAfterRun) {
+        return;
+    }
+    TRunTally tally = m_queue->Tally(rows);
+    tally.RunFailed = failed;
+    const TOutputOptions& options = m_state.OutputOptions;
+    tally.Copies = options.CreateNewOutputFile;
+    if (options.CreateNewOutputFile && options.OutputDirOption == 1) {
+        tally.OutputFolder = options.OutputDirectory;
+    }
+    const bool copiesThere = tally.Copies && !tally.OutputFolder.empty() && tally.Done > 0;
+    RunEndLine->Show(RunEndText(tally), copiesThere ? tally.OutputFolder : std::string());
 }

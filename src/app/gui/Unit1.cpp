@@ -13,6 +13,7 @@
 #include "platform/SkinEngine.h"
 #include "queue/gui/ActivityPanel.h"
 #include "queue/gui/QueueDrop.h"
+#include "queue/gui/RunEndLine.h"
 #include "settings/OutputOptionsStore.h"
 #include "settings/gui/Unit2.h"
 #include "ui/gui/UnitAbout.h"
@@ -115,6 +116,8 @@ void TMainForm::CreateControls() {
     Label2->setTextFormat(Qt::PlainText);
     Label2->setMouseTracking(true);
     Label2->installEventFilter(this);
+
+    RunEndLine = new TRunEndLine([this](const std::string& folder) { ShellOpen(folder); }, client);
 
     // Made after the list, so that it lies over it.
     Panel1 = new TActivityPanel(m_state.ProgramFolder, client);
@@ -222,6 +225,7 @@ void TMainForm::ShowCompanyName() {
     SetLabel2Idle();
     Label2->setText(QString::fromLocal8Bit(m_state.EditionProfile.CompanyName));
     Label2->adjustSize();
+    PlaceRunEndLine();
 }
 
 void TMainForm::SetAboutCaption() {
@@ -277,6 +281,14 @@ void TMainForm::ArrangeControls() {
     FaceIco->move(FaceIco->x(), layout.FaceIcoTop);
     Label2->move(Label2->x(), layout.Label2Top);
     Panel1->move(layout.Panel1Left, layout.Panel1Top);
+    PlaceRunEndLine();
+}
+
+// Beside the company label, up to the list's right edge: no control of the window moves for it.
+void TMainForm::PlaceRunEndLine() {
+    const int left = Label2->x() + Label2->width() + 16;
+    const int right = Lv->x() + Lv->width();
+    RunEndLine->setGeometry(left, Label2->y(), std::max(0, right - left), Label2->height());
 }
 
 // The label's own style sheet gives its two styles under every skin. Its colours are the skin's
@@ -410,14 +422,19 @@ void TMainForm::StartFixRun() {
         ~EnableDelete() { item->setEnabled(true); }
     } enableDelete{DeleteFile1};
     const int files = m_queue->RowCount();
+    if (files > 0) {
+        RunEndLine->Clear();
+    }
     try {
         m_fixRun->StartFixRun();
     } catch (const AppError& error) {
         m_fixRunView->RunWatch().Ended(files, error.what(), isActiveWindow());
+        ShowRunEnd(files, true);
         ShowRunSummary(true);
         throw;
     }
     m_fixRunView->RunWatch().Ended(files, std::nullopt, isActiveWindow());
+    ShowRunEnd(files, false);
     ShowRunSummary(false);
 }
 

@@ -20,6 +20,7 @@ class QToolBar;
 class QTreeView;
 class SkinEngine;
 class TActivityPanel;
+class TRunEndLine;
 class TCheckColumn;
 class TCheckRun;
 class TLanguageSwitch;
@@ -113,6 +114,7 @@ private:
     void FormClose();
     void FormResize();
     void ArrangeControls();
+    void PlaceRunEndLine();
     void StartFixRun();
     void CreateCheck();
     bool CheckActive() const;
@@ -160,6 +162,8 @@ private:
     // The box at the end of a run that lost or failed files; a run that failed shows it only
     // when other files lost bytes, its own failure having a box of its own.
     void ShowRunSummary(bool failed);
+    // The line below the list after a run over the first rows.
+    void ShowRunEnd(int rows, bool failed);
 
     Platform& m_platform;
     TProgramState m_state;
@@ -174,6 +178,7 @@ private:
     QTreeView* Lv = nullptr;
     QLabel* FaceIco = nullptr;
     QLabel* Label2 = nullptr;
+    TRunEndLine* RunEndLine = nullptr;
     TActivityPanel* Panel1 = nullptr;
     std::array<QLabel*, 8> Image{};
     QTimer* Timer2 = nullptr;

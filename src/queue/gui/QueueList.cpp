@@ -131,6 +131,25 @@ void TQueueList::FitNumberColumn() {
     }
 }
 
+TRunTally TQueueList::Tally(int rows) const {
+    TRunTally tally;
+    for (int row = 0; row < rows && row < m_model.rowCount(); ++row) {
+        const QModelIndex number = m_model.index(row, TQueueModel::NumberColumn);
+        const QVariant outcome = number.data(TQueueModel::ResultRole);
+        if (outcome == static_cast<int>(FileOutcome::Failed)) {
+            ++tally.Failed;
+        } else if (outcome == static_cast<int>(FileOutcome::Stopped)) {
+            ++tally.Stopped;
+        } else if (number.data(TQueueModel::IconIndexRole) == TQueueModel::DoneIcon) {
+            ++tally.Done;
+            tally.Salvaged += outcome == static_cast<int>(FileOutcome::Salvaged) ? 1 : 0;
+        } else {
+            ++tally.NotReached;
+        }
+    }
+    return tally;
+}
+
 int TQueueList::RowCount() const {
     return m_model.rowCount();
 }

@@ -2,6 +2,7 @@
 
 #include "queue/FixRunRows.h"
 #include "queue/RowRuns.h"
+#include "queue/RunEndText.h"
 #include "queue/gui/QueueModel.h"
 
 #include <QObject>
@@ -48,6 +49,9 @@ public:
     std::vector<TRowRun> SelectedRuns() const;
     // A header click: the first click on a column sorts it ascending, the next one turns it round.
     void SortByColumn(int column);
+
+    // What the run did with the first rows, from their icons and results.
+    TRunTally Tally(int rows) const;
 
     int RowCount() const override;
     std::string RowDirectory(int row) const override;
