@@ -14,6 +14,7 @@ TRunEndLine::TRunEndLine(std::function<void(const std::string&)> openFolder, QWi
     // Elided to the room there is, so the line never grows past the window.
     RunEndText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     OpenOutputButton->setObjectName("OpenOutputButton");
+    OpenOutputButton->setToolTip("打开副本所在的文件夹");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(RunEndText, 1);
