@@ -6,6 +6,7 @@
 // Last line: add_100k_ms=<n> select_all_ms=<n> delete_all_ms=<n> sort_ms=<n> rss_mb=<n>
 // (sort_ms: the slowest column; the other columns and the rest are on the lines before.)
 
+#include "BuildConfig.h"
 #include "app/gui/Program.h"
 #include "app/gui/Unit1.h"
 #include "platform/doubles/FakePlatform.h"
@@ -39,7 +40,7 @@ namespace {
 // the close.
 void CopyIcons(const QString& programFolder) {
     for (const char* folder : {"IcoList", "ResultIco"}) {
-        const QDir from(QString(VELMORA_DATA_DIR) + folder);
+        const QDir from(QString(SourceDataFolder) + folder);
         QDir(programFolder).mkdir(folder);
         for (const QString& name : from.entryList(QDir::Files)) {
             QFile::copy(from.filePath(name), programFolder + "/" + folder + "/" + name);
