@@ -11,7 +11,7 @@
 #include "ResultIcons.h"
 #include "SplashPictures.h"
 #include "ToolIcons.h"
-#include "app/EditionRows.h"
+#include "ui/EditionRows.h"
 
 #include <QDir>
 #include <QFile>

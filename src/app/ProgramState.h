@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/EditionProfile.h"
 #include "queue/FileQueue.h"
 #include "queue/FixRunState.h"
 #include "settings/OutputOptions.h"
+#include "ui/EditionProfile.h"
 #include "ui/UnitBasicMessage.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "app/EditionCodes.h"
-#include "app/EditionProfile.h"
-#include "app/EditionRows.h"
 #include "platform/AppError.h"
 #include "support/ProgramFolderFixture.h"
+#include "ui/EditionProfile.h"
+#include "ui/EditionRows.h"
 
 #include <gtest/gtest.h>
 

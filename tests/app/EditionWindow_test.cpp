@@ -1,8 +1,8 @@
-#include "app/EditionRows.h"
 #include "app/gui/Unit1.h"
 #include "queue/MediaFilter.h"
 #include "settings/gui/Unit2.h"
 #include "support/ProgramFixture.h"
+#include "ui/EditionRows.h"
 
 #include <QAction>
 #include <QApplication>

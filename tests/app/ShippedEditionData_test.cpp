@@ -1,9 +1,9 @@
 #include "BuildConfig.h"
 #include "app/EditionCodes.h"
-#include "app/EditionProfile.h"
-#include "app/EditionRows.h"
 #include "platform/gui/LibJpeg.h"
 #include "support/ReadWhole.h"
+#include "ui/EditionProfile.h"
+#include "ui/EditionRows.h"
 
 #include <gtest/gtest.h>
 

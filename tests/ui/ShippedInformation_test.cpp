@@ -1,5 +1,5 @@
 #include "BuildConfig.h"
-#include "app/EditionRows.h"
+#include "ui/EditionRows.h"
 #include "ui/MoreSoftwareList.h"
 #include "ui/ThanksFile.h"
 

@@ -1,9 +1,9 @@
 #include "app/gui/Unit1.h"
 
 #include "app/EditionCodes.h"
-#include "app/EditionRows.h"
 #include "platform/ErrorReport.h"
 #include "settings/gui/Unit2.h"
+#include "ui/EditionRows.h"
 
 // An Initialize.ini that cannot be read is reported and row 0 is used: the rest of the program
 // relies on a complete profile.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/EditionProfile.h"
 #include "platform/Platform.h"
+#include "ui/EditionProfile.h"
 #include "ui/RevealGesture.h"
 
 #include <QDialog>

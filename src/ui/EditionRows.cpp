@@ -1,4 +1,4 @@
-#include "app/EditionRows.h"
+#include "ui/EditionRows.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,7 +1,7 @@
-#include "app/EditionProfile.h"
+#include "ui/EditionProfile.h"
 
-#include "app/EditionRows.h"
 #include "settings/IniFiles32.h"
+#include "ui/EditionRows.h"
 
 std::string ReadVersionText(const std::string& programFolder, const std::string& shortName) {
     const TIniFile32 ini(programFolder + shortName + "_verdata.ini");
