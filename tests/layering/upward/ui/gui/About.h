@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/Profile.h"
+#include "platform/Store.h"
