@@ -29,29 +29,44 @@ std::size_t CodedNumberLength(unsigned char lead) {
     return 0;
 }
 
-// Whether a frame header starts at h (count bytes there) whose CRC-8 is right.
-bool IsFrameHeader(const unsigned char* h, std::size_t count) {
-    if (count < 6 || h[0] != 0xFF || (h[1] & 0xFE) != 0xF8) {
-        return false;
-    }
+// Whether the first four bytes are a frame's sync code and fields without reserved values.
+bool FixedFieldsValid(const unsigned char* h) {
+    const bool sync = h[0] == 0xFF && (h[1] & 0xFE) == 0xF8;
+    const bool blockSize = (h[2] >> 4) != 0;
+    const bool sampleRate = (h[2] & 0x0F) != 0x0F;
+    const bool channels = (h[3] >> 4) < 11;
+    const bool sampleSize = ((h[3] >> 1) & 7) != 3 && (h[3] & 1) == 0;
+    return sync && blockSize && sampleRate && channels && sampleSize;
+}
+
+// The bytes that the block size and sample rate codes add after the coded number.
+std::size_t ExtraFieldsLength(const unsigned char* h) {
     const unsigned blockSizeCode = h[2] >> 4;
     const unsigned sampleRateCode = h[2] & 0x0F;
-    if (blockSizeCode == 0 || sampleRateCode == 0x0F || (h[3] >> 4) >= 11 ||
-        ((h[3] >> 1) & 7) == 3 || (h[3] & 1) != 0) {
+    std::size_t length = blockSizeCode == 6 ? 1 : blockSizeCode == 7 ? 2 : 0;
+    if (sampleRateCode == 12) {
+        length += 1;
+    } else if (sampleRateCode == 13 || sampleRateCode == 14) {
+        length += 2;
+    }
+    return length;
+}
+
+// Whether a frame header starts at h (count bytes there) whose CRC-8 is right.
+bool IsFrameHeader(const unsigned char* h, std::size_t count) {
+    if (count < 6 || !FixedFieldsValid(h)) {
         return false;
     }
     const std::size_t numberLength = CodedNumberLength(h[4]);
-    if (numberLength == 0) {
+    if (numberLength == 0 || 4 + numberLength > count) {
         return false;
     }
-    std::size_t length = 4 + numberLength;
-    length += blockSizeCode == 6 ? 1 : blockSizeCode == 7 ? 2 : 0;
-    length += sampleRateCode == 12 ? 1 : (sampleRateCode == 13 || sampleRateCode == 14) ? 2 : 0;
     for (std::size_t i = 5; i < 4 + numberLength; ++i) {
-        if (i >= count || (h[i] & 0xC0) != 0x80) {
+        if ((h[i] & 0xC0) != 0x80) {
             return false;
         }
     }
+    const std::size_t length = 4 + numberLength + ExtraFieldsLength(h);
     return length < count && FlacCrc8::Update(0, h, length + 1) == 0;
 }
 
@@ -83,6 +98,53 @@ bool FrameHeaderAt(TFileBytes& file, std::int64_t offset, std::int64_t end) {
     return file.Read(offset, header.data(), count) && IsFrameHeader(header.data(), count);
 }
 
+// Where the frames end: before an ID3v1 tag, which taggers append to FLAC files too.
+std::int64_t FlacAudioEnd(TFileBytes& file, std::int64_t first) {
+    unsigned char tag[3];
+    if (file.Size() - first >= Id3v1Size && file.Read(file.Size() - Id3v1Size, tag, 3) &&
+        std::memcmp(tag, "TAG", 3) == 0) {
+        return file.Size() - Id3v1Size;
+    }
+    return file.Size();
+}
+
+// The CRC-16 run over the frames, frame by frame: a frame ends where the CRC comes out right at
+// the start of the next frame header.
+struct CrcRun {
+    std::int64_t FrameStart = 0;
+    std::uint16_t Crc = 0;
+    // A header came up inside a frame whose CRC was not right there.
+    bool LaterHeaderSeen = false;
+
+    void Step(TFileBytes& file, std::int64_t offset, std::int64_t end, unsigned char byte) {
+        if (offset > FrameStart + 1 && byte == 0xFF && FrameHeaderAt(file, offset, end)) {
+            if (Crc == 0) {
+                FrameStart = offset;
+            } else {
+                LaterHeaderSeen = true;
+            }
+        }
+        Crc = FlacCrc16::Update(Crc, &byte, 1);
+    }
+};
+
+// Runs the CRC over the frames from first to end; a fault only when the file cannot be read.
+std::optional<TCheckError> RunFrames(TFileBytes& file, std::int64_t first, std::int64_t end,
+                                     CrcRun& run) {
+    std::vector<unsigned char> block(64 * 1024);
+    for (std::int64_t offset = first; offset < end;) {
+        const auto count =
+            static_cast<std::size_t>(std::min<std::int64_t>(block.size(), end - offset));
+        if (!file.Read(offset, block.data(), count)) {
+            return ErrorAtByte(offset, "the file cannot be read at byte " + GroupedNumber(offset));
+        }
+        for (std::size_t i = 0; i < count; ++i, ++offset) {
+            run.Step(file, offset, end, block[i]);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<TCheckError> FindFlacFault(TFileBytes& file) {
@@ -91,43 +153,21 @@ std::optional<TCheckError> FindFlacFault(TFileBytes& file) {
     if (!first) {
         return fault;
     }
-    std::int64_t end = file.Size();
-    unsigned char tag[3];
-    if (end - *first >= Id3v1Size && file.Read(end - Id3v1Size, tag, 3) &&
-        std::memcmp(tag, "TAG", 3) == 0) {
-        end -= Id3v1Size;
-    }
+    const std::int64_t end = FlacAudioEnd(file, *first);
     if (*first < end && !FrameHeaderAt(file, *first, end)) {
         return ErrorAtByte(*first, "no FLAC frame where the audio starts, at byte " +
                                        GroupedNumber(*first));
     }
-    std::int64_t frameStart = *first;
-    bool laterHeaderSeen = false;
-    std::uint16_t crc = 0;
-    std::vector<unsigned char> block(64 * 1024);
-    for (std::int64_t offset = *first; offset < end;) {
-        const auto count =
-            static_cast<std::size_t>(std::min<std::int64_t>(block.size(), end - offset));
-        if (!file.Read(offset, block.data(), count)) {
-            return ErrorAtByte(offset, "the file cannot be read at byte " + GroupedNumber(offset));
-        }
-        for (std::size_t i = 0; i < count; ++i, ++offset) {
-            if (offset > frameStart + 1 && block[i] == 0xFF && FrameHeaderAt(file, offset, end)) {
-                if (crc == 0) {
-                    frameStart = offset;
-                } else {
-                    laterHeaderSeen = true;
-                }
-            }
-            crc = FlacCrc16::Update(crc, &block[i], 1);
-        }
+    CrcRun run{*first};
+    if (std::optional<TCheckError> unreadable = RunFrames(file, *first, end, run)) {
+        return unreadable;
     }
-    if (crc == 0) {
+    if (run.Crc == 0) {
         return std::nullopt;
     }
-    return laterHeaderSeen
-               ? ErrorAtByte(frameStart,
-                             "the frame at byte " + GroupedNumber(frameStart) + " fails its CRC")
-               : ErrorAtByte(frameStart, "truncated: the last frame, at byte " +
-                                             GroupedNumber(frameStart) + ", is cut short");
+    const std::string at = GroupedNumber(run.FrameStart);
+    return run.LaterHeaderSeen
+               ? ErrorAtByte(run.FrameStart, "the frame at byte " + at + " fails its CRC")
+               : ErrorAtByte(run.FrameStart,
+                             "truncated: the last frame, at byte " + at + ", is cut short");
 }

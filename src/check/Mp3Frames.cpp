@@ -23,19 +23,20 @@ bool CrcHolds(TFileBytes& file, std::int64_t offset, const Mp3Frame& frame) {
     return crc == (bytes[4] << 8 | bytes[5]);
 }
 
-} // namespace
-
-std::optional<Mp3Frame> ParseMp3Frame(const unsigned char* h) {
-    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) {
-        return std::nullopt;
-    }
-    const int version = (h[1] >> 3) & 3; // 3: MPEG 1, 2: MPEG 2, 0: MPEG 2.5
-    const int layer = (h[1] >> 1) & 3;   // 3: layer I, 2: layer II, 1: layer III
+// The sync code, and no reserved or free-format value in the version, layer, bit rate and
+// sample rate fields.
+bool HeaderFieldsValid(const unsigned char* h) {
+    const int version = (h[1] >> 3) & 3;
+    const int layer = (h[1] >> 1) & 3;
     const int bitrateIndex = h[2] >> 4;
     const int rateIndex = (h[2] >> 2) & 3;
-    if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) {
-        return std::nullopt;
-    }
+    const bool sync = h[0] == 0xFF && (h[1] & 0xE0) == 0xE0;
+    return sync && version != 1 && layer != 0 && bitrateIndex != 0 && bitrateIndex != 15 &&
+           rateIndex != 3;
+}
+
+// The frame's length in bytes, from a header whose fields are valid.
+int FrameLength(const unsigned char* h) {
     static const int bitrates[2][3][15] = {
         {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
          {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
@@ -44,21 +45,32 @@ std::optional<Mp3Frame> ParseMp3Frame(const unsigned char* h) {
          {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
          {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
     static const int rates[3] = {44100, 48000, 32000};
+    const int version = (h[1] >> 3) & 3;
     const bool mpeg1 = version == 3;
-    const int layerIndex = 3 - layer; // 0: I, 1: II, 2: III
-    const int bitrate = bitrates[mpeg1 ? 0 : 1][layerIndex][bitrateIndex] * 1000;
-    const int rate = rates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    const int layerIndex = 3 - ((h[1] >> 1) & 3);
+    const int bitrate = bitrates[mpeg1 ? 0 : 1][layerIndex][h[2] >> 4] * 1000;
+    const int rate = rates[(h[2] >> 2) & 3] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
     const int padding = (h[2] >> 1) & 1;
-    Mp3Frame frame;
     if (layerIndex == 0) {
-        frame.Length = (12 * bitrate / rate + padding) * 4;
-    } else if (layerIndex == 2 && !mpeg1) {
-        frame.Length = 72 * bitrate / rate + padding;
-    } else {
-        frame.Length = 144 * bitrate / rate + padding;
+        return (12 * bitrate / rate + padding) * 4;
     }
+    const int slotsPerRate = layerIndex == 2 && !mpeg1 ? 72 : 144;
+    return slotsPerRate * bitrate / rate + padding;
+}
+
+} // namespace
+
+std::optional<Mp3Frame> ParseMp3Frame(const unsigned char* h) {
+    if (!HeaderFieldsValid(h)) {
+        return std::nullopt;
+    }
+    const int version = (h[1] >> 3) & 3;          // 3: MPEG 1, 2: MPEG 2, 0: MPEG 2.5
+    const int layerIndex = 3 - ((h[1] >> 1) & 3); // 0: I, 1: II, 2: III
+    const bool mpeg1 = version == 3;
     const bool mono = (h[3] >> 6) == 3;
     const bool protectedByCrc = (h[1] & 1) == 0;
+    Mp3Frame frame;
+    frame.Length = FrameLength(h);
     frame.SideInfoLength = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
     frame.CheckedLayer3 = protectedByCrc && layerIndex == 2;
     frame.XingOffset = 4 + (protectedByCrc ? 2 : 0) + frame.SideInfoLength;
