@@ -17,37 +17,44 @@ bool FolderOfExists(const std::string& path) {
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+struct ErrorClass {
+    int SystemError;
+    const char* Text;
+};
+
+// The system's errors that the error box names by their class.
+constexpr ErrorClass ErrorClasses[] = {
+    {ENOTDIR, "Invalid filename"},
+    {ENAMETOOLONG, "Invalid filename"},
+    {ELOOP, "Invalid filename"},
+    {EACCES, "File access denied"},
+    {EPERM, "File access denied"},
+    {EROFS, "File access denied"},
+    {EISDIR, "File access denied"},
+    {EMFILE, "Too many open files"},
+    {ENFILE, "Too many open files"},
+    {ENOSPC, "Disk full"},
+    {EFBIG, "Disk full"},
+    {EDQUOT, "Disk full"},
+};
+
 // The first line of the error box; offset is the byte where a read or write failed, or -1.
 std::string TextOf(int systemError, const std::string& path, std::int64_t offset) {
-    switch (systemError) {
-    case ENOENT:
+    if (systemError == ENOENT) {
         return FolderOfExists(path) ? "File not found" : "Invalid filename";
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return "Invalid filename";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return "File access denied";
-    case EMFILE:
-    case ENFILE:
-        return "Too many open files";
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-        return "Disk full";
-    default: {
-        // The number alone tells the user nothing: the system's reason follows it.
-        std::string text = "I/O error " + std::to_string(systemError) + " (" +
-                           std::system_category().message(systemError) + ")";
-        if (offset >= 0) {
-            text += " at byte " + std::to_string(offset);
+    }
+    for (const ErrorClass& errorClass : ErrorClasses) {
+        if (errorClass.SystemError == systemError) {
+            return errorClass.Text;
         }
-        return text;
     }
+    // The number alone tells the user nothing: the system's reason follows it.
+    std::string text = "I/O error " + std::to_string(systemError) + " (" +
+                       std::system_category().message(systemError) + ")";
+    if (offset >= 0) {
+        text += " at byte " + std::to_string(offset);
     }
+    return text;
 }
 
 std::string ReadErrorText(int systemError, const std::string& path, std::int64_t offset,

@@ -103,6 +103,37 @@ TEST_F(ByteFileDialogTest, ChosenFilesKeepEveryByteOfTheirNames) {
               (std::vector<std::string>{m_root + "/b.AVI", m_root + "/" + GbkName}));
 }
 
+// The name field holds at most 32,767 characters; a selection longer than that is chosen
+// whole all the same, and names typed over it win.
+TEST_F(ByteFileDialogTest, ALongSelectionIsChosenWholeAndTypingReplacesIt) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = "clip_" + std::to_string(1000 + i) + std::string(60, 'x') + ".avi";
+        MakeFile(m_root + "/" + name);
+        expected.push_back(m_root + "/" + name);
+    }
+    ByteFileDialog dialog(nullptr, ByteFileDialog::Mode::Files, VideoTypes);
+    dialog.ShowFolder(m_root);
+    auto* list = dialog.findChild<QTreeWidget*>("entryList");
+    QStringList names;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        if (list->topLevelItem(row)->text(0).startsWith("clip_")) {
+            names.append(list->topLevelItem(row)->text(0));
+        }
+    }
+    Select(dialog, names);
+    auto* name = dialog.findChild<QLineEdit*>("nameEdit");
+    ASSERT_GT(names.join("\" \"").size(), name->maxLength());
+    Accept(dialog);
+    EXPECT_EQ(dialog.Chosen(), expected);
+
+    Select(dialog, names);
+    name->selectAll();
+    QTest::keyClicks(name, "b.AVI");
+    Accept(dialog);
+    EXPECT_EQ(dialog.Chosen(), std::vector<std::string>{m_root + "/b.AVI"});
+}
+
 // Typed names need not exist; a typed folder is opened instead of chosen.
 TEST_F(ByteFileDialogTest, TypedNamesAreChosenAndATypedFolderIsOpened) {
     ByteFileDialog dialog(nullptr, ByteFileDialog::Mode::Files, VideoTypes);

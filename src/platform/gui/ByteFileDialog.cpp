@@ -134,6 +134,8 @@ ByteFileDialog::ByteFileDialog(QWidget* parent, Mode mode, std::vector<NameFilte
     connect(home, &QToolButton::clicked, this,
             [this] { ShowFolder(BytesOfText(QDir::homePath())); });
     connect(m_list, &QTreeWidget::itemActivated, this, &ByteFileDialog::Activate);
+    // Names typed over the selection's are the ones meant.
+    connect(m_nameEdit, &QLineEdit::textEdited, this, [this] { m_selectionNames.clear(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             &ByteFileDialog::ShowSelectionAsNames);
     connect(m_typeCombo, &QComboBox::currentIndexChanged, this, [this] { ShowFolder(m_folder); });
@@ -230,8 +232,7 @@ void ByteFileDialog::ShowSelectionAsNames() {
     if (shown.isEmpty()) {
         return;
     }
-    m_selectionText = shown.size() == 1 ? shown.front() : '"' + shown.join("\" \"") + '"';
-    m_nameEdit->setText(m_selectionText);
+    m_nameEdit->setText(shown.size() == 1 ? shown.front() : '"' + shown.join("\" \"") + '"');
 }
 
 void ByteFileDialog::Confirm() {
@@ -243,8 +244,7 @@ void ByteFileDialog::Confirm() {
         return;
     }
     const QString typed = m_nameEdit->text();
-    if (!m_selectionNames.empty() && typed == m_selectionText) {
-        // The selection's own bytes: the field's text may have replacement marks in them.
+    if (!m_selectionNames.empty()) {
         std::vector<std::string> paths;
         for (const std::string& name : m_selectionNames) {
             paths.push_back(JoinPath(m_folder, name));
@@ -295,6 +295,7 @@ void ByteFileDialog::Finish(std::vector<std::string> paths) {
 }
 
 void ByteFileDialog::OfferName(const QString& name) {
+    m_selectionNames.clear();
     m_nameEdit->setText(name);
 }
 

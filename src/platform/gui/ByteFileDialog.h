@@ -55,8 +55,8 @@ private:
     const std::vector<NameFilter> m_types;
     std::string m_folder;
     std::vector<std::string> m_chosen;
-    // What the name field shows for the selected files, and their names' bytes.
-    QString m_selectionText;
+    // The bytes of the selected files' names while the name field shows them; the field's
+    // text may have replacement marks in them, and a long selection is cut short there.
     std::vector<std::string> m_selectionNames;
 
     QLineEdit* m_folderEdit;
