@@ -233,87 +233,61 @@ void MakeJpeg(const std::string& path, int width, int height) {
     }
 }
 
+// How each kind is made: its name ending, and for audio and video the muxer, the video encoder
+// (none for sound alone) and the audio encoder with its sample format.
+struct Recipe {
+    MediaKind Kind;
+    const char* Extension;
+    const char* Muxer;
+    const char* Video;
+    const char* Audio;
+    AVSampleFormat SampleFormat;
+};
+
+constexpr Recipe Recipes[] = {
+    {MediaKind::Mp4H264Aac, "mp4", "mp4", "libx264", "aac", AV_SAMPLE_FMT_FLTP},
+    {MediaKind::Mp3, "mp3", "mp3", nullptr, "libmp3lame", AV_SAMPLE_FMT_S16P},
+    {MediaKind::Wav, "wav", "wav", nullptr, "pcm_s16le", AV_SAMPLE_FMT_S16},
+    {MediaKind::AviMpeg4, "avi", "avi", "mpeg4", "libmp3lame", AV_SAMPLE_FMT_S16P},
+    {MediaKind::Jpeg, "jpg", nullptr, nullptr, nullptr, AV_SAMPLE_FMT_NONE},
+    {MediaKind::Png, "png", nullptr, nullptr, nullptr, AV_SAMPLE_FMT_NONE},
+    {MediaKind::OggVorbis, "ogg", "ogg", nullptr, "libvorbis", AV_SAMPLE_FMT_FLTP},
+    {MediaKind::Flac, "flac", "flac", nullptr, "flac", AV_SAMPLE_FMT_S16},
+    {MediaKind::Matroska, "mkv", "matroska", "mpeg4", "libvorbis", AV_SAMPLE_FMT_FLTP},
+};
+
+const Recipe& RecipeOf(MediaKind kind) {
+    for (const Recipe& recipe : Recipes) {
+        if (recipe.Kind == kind) {
+            return recipe;
+        }
+    }
+    throw std::logic_error("no recipe for a media kind");
+}
+
 } // namespace
 
 std::string MediaExtension(MediaKind kind) {
-    switch (kind) {
-    case MediaKind::Mp4H264Aac:
-        return "mp4";
-    case MediaKind::Mp3:
-        return "mp3";
-    case MediaKind::Wav:
-        return "wav";
-    case MediaKind::AviMpeg4:
-        return "avi";
-    case MediaKind::Jpeg:
-        return "jpg";
-    case MediaKind::Png:
-        return "png";
-    case MediaKind::OggVorbis:
-        return "ogg";
-    case MediaKind::Flac:
-        return "flac";
-    case MediaKind::Matroska:
-        return "mkv";
-    }
-    return "";
+    return RecipeOf(kind).Extension;
 }
 
 void MakeMedia(const std::string& path, MediaKind kind, double seconds, int width, int height,
                long bitrate) {
     // The encoders' statistics are of no interest here.
     av_log_set_level(AV_LOG_ERROR);
-    switch (kind) {
-    case MediaKind::Jpeg:
+    if (kind == MediaKind::Jpeg) {
         MakeJpeg(path, width, height);
         return;
-    case MediaKind::Png:
+    }
+    if (kind == MediaKind::Png) {
         MakePng(path, width, height);
         return;
-    case MediaKind::Mp4H264Aac: {
-        Writer writer(path, "mp4");
-        writer.AddVideo("libx264", width, height, bitrate, seconds);
-        writer.AddAudio("aac", AV_SAMPLE_FMT_FLTP, seconds);
-        writer.Write();
-        return;
     }
-    case MediaKind::Mp3: {
-        Writer writer(path, "mp3");
-        writer.AddAudio("libmp3lame", AV_SAMPLE_FMT_S16P, seconds);
-        writer.Write();
-        return;
+    const Recipe& recipe = RecipeOf(kind);
+    Writer writer(path, recipe.Muxer);
+    if (recipe.Video != nullptr) {
+        writer.AddVideo(recipe.Video, width, height, bitrate, seconds);
     }
-    case MediaKind::Wav: {
-        Writer writer(path, "wav");
-        writer.AddAudio("pcm_s16le", AV_SAMPLE_FMT_S16, seconds);
-        writer.Write();
-        return;
-    }
-    case MediaKind::AviMpeg4: {
-        Writer writer(path, "avi");
-        writer.AddVideo("mpeg4", width, height, bitrate, seconds);
-        writer.AddAudio("libmp3lame", AV_SAMPLE_FMT_S16P, seconds);
-        writer.Write();
-        return;
-    }
-    case MediaKind::OggVorbis: {
-        Writer writer(path, "ogg");
-        writer.AddAudio("libvorbis", AV_SAMPLE_FMT_FLTP, seconds);
-        writer.Write();
-        return;
-    }
-    case MediaKind::Flac: {
-        Writer writer(path, "flac");
-        writer.AddAudio("flac", AV_SAMPLE_FMT_S16, seconds);
-        writer.Write();
-        return;
-    }
-    case MediaKind::Matroska: {
-        Writer writer(path, "matroska");
-        writer.AddVideo("mpeg4", width, height, bitrate, seconds);
-        writer.AddAudio("libvorbis", AV_SAMPLE_FMT_FLTP, seconds);
-        writer.Write();
-        return;
-    }
-    }
+    writer.AddAudio(recipe.Audio, recipe.SampleFormat, seconds);
+    writer.Write();
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -114,13 +115,7 @@ TEST_F(ByteFileDialogTest, ALongSelectionIsChosenWholeAndTypingReplacesIt) {
     }
     ByteFileDialog dialog(nullptr, ByteFileDialog::Mode::Files, VideoTypes);
     dialog.ShowFolder(m_root);
-    auto* list = dialog.findChild<QTreeWidget*>("entryList");
-    QStringList names;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        if (list->topLevelItem(row)->text(0).startsWith("clip_")) {
-            names.append(list->topLevelItem(row)->text(0));
-        }
-    }
+    const QStringList names = Listed(dialog).filter(QRegularExpression("^clip_"));
     Select(dialog, names);
     auto* name = dialog.findChild<QLineEdit*>("nameEdit");
     ASSERT_GT(names.join("\" \"").size(), name->maxLength());
