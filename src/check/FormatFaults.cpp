@@ -13,11 +13,14 @@ namespace {
 
 // MP3: from the first frame on, frames follow each other to the end of the audio, and layer III
 // frames with a CRC match it. A cut last frame is a truncation, found with the declared sizes.
+// The rules hold only for a file whose audio starts with a frame right after its tag: behind an
+// ID3v2 tag may stand other audio (FLAC, AAC), in whose data sync patterns come up by chance.
 std::optional<TCheckError> FindMp3Fault(TFileBytes& file) {
-    const std::int64_t end = Mp3AudioEnd(file);
-    // Padding or junk between a tag and the first frame is the decoder's to judge.
-    const Mp3Walk walk =
-        WalkMp3Frames(file, NextConfirmedMp3Frame(file, Id3v2Length(file), end), end);
+    const std::int64_t first = Id3v2Length(file);
+    if (!Mp3FrameAt(file, first)) {
+        return std::nullopt;
+    }
+    const Mp3Walk walk = WalkMp3Frames(file, first, Mp3AudioEnd(file));
     const std::optional<std::int64_t> crc = walk.FailedCrcFrame;
     const std::optional<std::int64_t> gap = walk.FirstBreak;
     if (crc && (!gap || *crc < *gap)) {

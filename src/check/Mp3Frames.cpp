@@ -58,6 +58,19 @@ int FrameLength(const unsigned char* h) {
     return slotsPerRate * bitrate / rate + padding;
 }
 
+// The first frame at or after offset that another frame follows, or that ends at end; end when
+// there is none.
+std::int64_t NextConfirmedMp3Frame(TFileBytes& file, std::int64_t offset, std::int64_t end) {
+    for (; offset + 4 <= end; ++offset) {
+        const std::optional<Mp3Frame> candidate = Mp3FrameAt(file, offset);
+        if (candidate &&
+            (offset + candidate->Length == end || Mp3FrameAt(file, offset + candidate->Length))) {
+            return offset;
+        }
+    }
+    return end;
+}
+
 } // namespace
 
 std::optional<Mp3Frame> ParseMp3Frame(const unsigned char* h) {
@@ -102,17 +115,6 @@ std::int64_t Mp3AudioEnd(TFileBytes& file) {
         return file.Size() - Id3v1Size;
     }
     return file.Size();
-}
-
-std::int64_t NextConfirmedMp3Frame(TFileBytes& file, std::int64_t offset, std::int64_t end) {
-    for (; offset + 4 <= end; ++offset) {
-        const std::optional<Mp3Frame> candidate = Mp3FrameAt(file, offset);
-        if (candidate &&
-            (offset + candidate->Length == end || Mp3FrameAt(file, offset + candidate->Length))) {
-            return offset;
-        }
-    }
-    return end;
 }
 
 Mp3Walk WalkMp3Frames(TFileBytes& file, std::int64_t offset, std::int64_t end) {

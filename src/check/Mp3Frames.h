@@ -26,10 +26,6 @@ std::int64_t Id3v2Length(TFileBytes& file);
 // Where the frames end: before an ID3v1 tag at the end of the file.
 std::int64_t Mp3AudioEnd(TFileBytes& file);
 
-// The first frame at or after offset that another frame follows, or that ends at end; end when
-// there is none.
-std::int64_t NextConfirmedMp3Frame(TFileBytes& file, std::int64_t offset, std::int64_t end);
-
 // The frames from offset to end, header to header.
 struct Mp3Walk {
     std::int64_t Frames = 0;

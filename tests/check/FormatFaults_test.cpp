@@ -153,6 +153,10 @@ TEST(FormatFaults, Mp3FramesChainAndHoldTheirCrcs) {
 
     // Padding after the last frame is no break.
     EXPECT_FALSE(FaultIn(frames + std::string(300, '\0')).has_value());
+    // Behind an ID3v2 tag without a frame after it, the frames are no MP3 audio's: a FLAC
+    // stream, whose data may hold sync patterns, is left alone.
+    const std::string tagged = std::string("ID3\x04\0\0\0\0\0\x0A", 10) + std::string(10, 't');
+    EXPECT_FALSE(FaultIn(tagged + "fLaC" + frames.substr(0, 500) + "junk" + frames).has_value());
 }
 
 TEST(FormatFaults, TheEarlierErrorIsTheOneNearerTheStart) {
