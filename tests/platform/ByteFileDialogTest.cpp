@@ -147,6 +147,20 @@ TEST_F(ByteFileDialogTest, TypedNamesAreChosenAndATypedFolderIsOpened) {
                                         "/elsewhere/c.avi"}));
 }
 
+TEST_F(ByteFileDialogTest, TabGoesDownTheDialogAsItReads) {
+    ByteFileDialog dialog(nullptr, ByteFileDialog::Mode::Files, VideoTypes);
+    QStringList order;
+    QWidget* widget = dialog.findChild<QLineEdit*>("folderEdit");
+    for (int i = 0; i < 7; ++i, widget = widget->nextInFocusChain()) {
+        while (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty()) {
+            widget = widget->nextInFocusChain();
+        }
+        order.append(widget->objectName());
+    }
+    EXPECT_EQ(order, (QStringList{"folderEdit", "upButton", "homeButton", "entryList", "nameEdit",
+                                  "typeCombo", "acceptButton"}));
+}
+
 TEST_F(ByteFileDialogTest, OpeningAFolderEntryAndGoingUpAgain) {
     ByteFileDialog dialog(nullptr, ByteFileDialog::Mode::Files, VideoTypes);
     dialog.ShowFolder(m_root);

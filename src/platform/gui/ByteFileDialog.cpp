@@ -127,6 +127,11 @@ ByteFileDialog::ByteFileDialog(QWidget* parent, Mode mode, std::vector<NameFilte
         m_typeCombo->hide();
     }
     layout->addWidget(buttons, 5, 0, 1, 2);
+    // Tab goes down the dialog as it reads, not in the order the fields were made.
+    QWidget* const order[] = {m_folderEdit, up, home, m_list, m_nameEdit, m_typeCombo, accept};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
     setWindowTitle(mode == Mode::Files ? "打开" : QString());
 
     connect(m_folderEdit, &QLineEdit::returnPressed, this, &ByteFileDialog::GoToTypedFolder);
