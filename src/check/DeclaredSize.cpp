@@ -174,7 +174,7 @@ std::optional<TTruncation> Mp3Shortfall(TFileBytes& file) {
             return shortfall;
         }
     }
-    const std::int64_t audioEnd = Mp3AudioEnd(file);
+    const std::int64_t audioEnd = EndBeforeId3v1Tag(file);
     const Mp3Walk present = WalkMp3Frames(file, start, audioEnd);
     // Writers differ on whether the header's own frame is counted, so it is not held against
     // the file. Frames lost to damage in the middle are the decoder's to report.

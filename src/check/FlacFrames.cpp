@@ -2,6 +2,7 @@
 
 #include "check/FileBytes.h"
 #include "check/FormatCrc.h"
+#include "check/Mp3Frames.h"
 
 #include <array>
 #include <cstring>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr std::size_t LongestHeader = 16;
-constexpr std::int64_t Id3v1Size = 128;
 
 // The length of the UTF-8-like coded frame or sample number that starts with lead; 0 when the
 // byte cannot start one.
@@ -98,16 +98,6 @@ bool FrameHeaderAt(TFileBytes& file, std::int64_t offset, std::int64_t end) {
     return file.Read(offset, header.data(), count) && IsFrameHeader(header.data(), count);
 }
 
-// Where the frames end: before an ID3v1 tag, which taggers append to FLAC files too.
-std::int64_t FlacAudioEnd(TFileBytes& file, std::int64_t first) {
-    unsigned char tag[3];
-    if (file.Size() - first >= Id3v1Size && file.Read(file.Size() - Id3v1Size, tag, 3) &&
-        std::memcmp(tag, "TAG", 3) == 0) {
-        return file.Size() - Id3v1Size;
-    }
-    return file.Size();
-}
-
 // The CRC-16 run over the frames, frame by frame: a frame ends where the CRC comes out right at
 // the start of the next frame header.
 struct CrcRun {
@@ -153,7 +143,7 @@ std::optional<TCheckError> FindFlacFault(TFileBytes& file) {
     if (!first) {
         return fault;
     }
-    const std::int64_t end = FlacAudioEnd(file, *first);
+    const std::int64_t end = EndBeforeId3v1Tag(file, *first);
     if (*first < end && !FrameHeaderAt(file, *first, end)) {
         return ErrorAtByte(*first, "no FLAC frame where the audio starts, at byte " +
                                        GroupedNumber(*first));

@@ -20,7 +20,7 @@ std::optional<TCheckError> FindMp3Fault(TFileBytes& file) {
     if (!Mp3FrameAt(file, first)) {
         return std::nullopt;
     }
-    const Mp3Walk walk = WalkMp3Frames(file, first, Mp3AudioEnd(file));
+    const Mp3Walk walk = WalkMp3Frames(file, first, EndBeforeId3v1Tag(file));
     const std::optional<std::int64_t> crc = walk.FailedCrcFrame;
     const std::optional<std::int64_t> gap = walk.FirstBreak;
     if (crc && (!gap || *crc < *gap)) {

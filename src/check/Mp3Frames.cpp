@@ -108,9 +108,9 @@ std::int64_t Id3v2Length(TFileBytes& file) {
     return 10 + body + ((tag[5] & 0x10) ? 10 : 0);
 }
 
-std::int64_t Mp3AudioEnd(TFileBytes& file) {
+std::int64_t EndBeforeId3v1Tag(TFileBytes& file, std::int64_t from) {
     unsigned char tag[3];
-    if (file.Size() >= Id3v1Size && file.Read(file.Size() - Id3v1Size, tag, 3) &&
+    if (file.Size() - from >= Id3v1Size && file.Read(file.Size() - Id3v1Size, tag, 3) &&
         std::memcmp(tag, "TAG", 3) == 0) {
         return file.Size() - Id3v1Size;
     }

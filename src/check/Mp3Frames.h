@@ -23,8 +23,9 @@ std::optional<Mp3Frame> Mp3FrameAt(TFileBytes& file, std::int64_t offset);
 
 // The ID3v2 tag at the start of the file, footer included; 0 without one.
 std::int64_t Id3v2Length(TFileBytes& file);
-// Where the frames end: before an ID3v1 tag at the end of the file.
-std::int64_t Mp3AudioEnd(TFileBytes& file);
+// Where the audio ends: before an ID3v1 tag at the end of the file, when one lies wholly at or
+// after from. MP3 files end with one, and taggers append one to FLAC files too.
+std::int64_t EndBeforeId3v1Tag(TFileBytes& file, std::int64_t from = 0);
 
 // The frames from offset to end, header to header.
 struct Mp3Walk {
