@@ -194,8 +194,7 @@ void ByteFileDialog::Fill(const std::vector<FolderEntry>& entries) {
             (!folder && !patterns.Matches(name))) {
             continue;
         }
-        auto* item = new FolderEntryItem(entry, folder ? folderIcon : fileIcon, locale);
-        items.append(item);
+        items.append(new FolderEntryItem(entry, name, folder ? folderIcon : fileIcon, locale));
     }
     m_list->setSortingEnabled(false);
     m_list->clear();

@@ -16,10 +16,10 @@ constexpr int SortKeyRole = Qt::UserRole + 2;
 
 } // namespace
 
-FolderEntryItem::FolderEntryItem(const FolderEntry& entry, const QIcon& icon,
-                                 const QLocale& locale) {
+FolderEntryItem::FolderEntryItem(const FolderEntry& entry, const QString& shownName,
+                                 const QIcon& icon, const QLocale& locale) {
     const bool folder = entry.Kind == PathKind::Folder;
-    setText(NameColumn, TextOfBytes(entry.Name));
+    setText(NameColumn, shownName);
     setIcon(NameColumn, icon);
     setData(NameColumn, NameBytesRole, QByteArray::fromStdString(entry.Name));
     setData(NameColumn, IsFolderRole, folder);

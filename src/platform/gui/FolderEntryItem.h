@@ -13,7 +13,9 @@ class FolderEntryItem final : public QTreeWidgetItem {
 public:
     enum Column { NameColumn, SizeColumn, ModifiedColumn };
 
-    FolderEntryItem(const FolderEntry& entry, const QIcon& icon, const QLocale& locale);
+    // shownName: the entry's name as text, which the caller has made already.
+    FolderEntryItem(const FolderEntry& entry, const QString& shownName, const QIcon& icon,
+                    const QLocale& locale);
 
     static std::string NameBytes(const QTreeWidgetItem* item);
     static bool IsFolder(const QTreeWidgetItem* item);
