@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fails on any include that goes up the layers of src/:
-#   platform < widgets < settings < queue, ui < check < app
-# A file may include its own subsystem and those below it (queue and ui are side by side and do
-# not include each other). Within a subsystem the core (the files directly in src/<subsystem>/)
-# includes no window code: nothing from a gui/ folder and nothing from widgets/. The platform's
-# test doubles are exempt, as are the tests.
+#   platform < widgets < settings < queue, ui < check < app, cli
+# A file may include its own subsystem and those below it (queue and ui, and app and cli, are side
+# by side and do not include each other). Within a subsystem the core (the files directly in
+# src/<subsystem>/) includes no window code: nothing from a gui/ folder and nothing from
+# widgets/; a program's entry (main.cpp) picks the adapters it runs with, GUI-side ones
+# included. The platform's test doubles are exempt, as are the tests.
 set -euo pipefail
 src="${1:-$(dirname "$0")/../../src}"
 
@@ -15,7 +16,7 @@ rank() {
     settings) echo 2 ;;
     queue | ui) echo 3 ;;
     check) echo 4 ;;
-    app) echo 5 ;;
+    app | cli) echo 5 ;;
     *) echo -1 ;;
     esac
 }
@@ -27,7 +28,7 @@ while IFS= read -r file; do
     [[ "$relative" == platform/doubles/* ]] && continue
     own=$(rank "$subsystem")
     core=1
-    [[ "$relative" == */gui/* || "$subsystem" == widgets ]] && core=0
+    [[ "$relative" == */gui/* || "$subsystem" == widgets || "$relative" == */main.cpp ]] && core=0
     while IFS= read -r included; do
         target="${included%%/*}"
         [[ "$included" == */* ]] || continue

@@ -1,0 +1,181 @@
+#include "cli/CliOptions.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// Options that apply to one command only, with the command they belong to.
+bool FixOnly(const std::string& option) {
+    return option == "--output" || option == "--no-copies" || option == "--verify" ||
+           option == "--salvage";
+}
+
+class TArgumentReader final {
+public:
+    explicit TArgumentReader(const std::vector<std::string>& args) : m_args(args) {}
+
+    bool AtEnd() const { return m_next >= m_args.size(); }
+    const std::string& Take() { return m_args[m_next++]; }
+    std::optional<std::string> TakeValue() {
+        if (AtEnd()) {
+            return std::nullopt;
+        }
+        return Take();
+    }
+
+private:
+    const std::vector<std::string>& m_args;
+    std::size_t m_next = 0;
+};
+
+TCliParse Refused(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
+
+// Reads one option; returns why it was refused, or nothing.
+std::optional<std::string> ReadOption(const std::string& option, TArgumentReader& reader,
+                                      TCliOptions& options) {
+    const std::map<std::string, std::function<void()>> flags{
+        {"--no-copies", [&] { options.Output.CreateNewOutputFile = false; }},
+        {"--verify", [&] { options.Output.VerifyCopies = true; }},
+        {"--salvage", [&] { options.Output.SalvageReads = true; }},
+        {"--json", [&] { options.Json = true; }},
+        {"--quiet", [&] { options.Quiet = true; }},
+        {"-q", [&] { options.Quiet = true; }},
+    };
+    if (const auto flag = flags.find(option); flag != flags.end()) {
+        flag->second();
+        return std::nullopt;
+    }
+    const std::map<std::string, std::string*> files{
+        {"--csv", &options.CsvPath},
+        {"--html", &options.HtmlPath},
+        {"--output", &options.Output.OutputDirectory},
+    };
+    const auto file = files.find(option);
+    if (file == files.end()) {
+        return "unknown option " + option;
+    }
+    const std::optional<std::string> value = reader.TakeValue();
+    if (!value || value->empty()) {
+        return option + " needs a value";
+    }
+    *file->second = *value;
+    if (option == "--output") {
+        options.Output.OutputDirOption = 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CommandFits(const TCliOptions& options,
+                                       const std::vector<std::string>& given) {
+    for (const std::string& option : given) {
+        if (FixOnly(option) && options.Command != CliCommand::Fix) {
+            return option + " is an option of fix";
+        }
+        if ((option == "--csv" || option == "--html") && options.Command == CliCommand::Fix) {
+            return option + " writes the report of a check or a merge";
+        }
+    }
+    if (options.Paths.empty()) {
+        return options.Command == CliCommand::ReportMerge
+                   ? "report merge needs the .jsonl files to merge"
+                   : "no file or folder given";
+    }
+    if (options.Command == CliCommand::ReportMerge && options.CsvPath.empty() &&
+        options.HtmlPath.empty() && !options.Json) {
+        return "report merge needs --csv FILE, --html FILE or --json";
+    }
+    return std::nullopt;
+}
+
+std::optional<CliCommand> CommandNamed(const std::string& name, TArgumentReader& reader) {
+    if (name == "check") {
+        return CliCommand::Check;
+    }
+    if (name == "fix") {
+        return CliCommand::Fix;
+    }
+    if (name == "report" && !reader.AtEnd() && reader.Take() == "merge") {
+        return CliCommand::ReportMerge;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TCliParse ParseCliArguments(const std::vector<std::string>& args) {
+    TArgumentReader reader(args);
+    if (reader.AtEnd()) {
+        return Refused("no command given");
+    }
+    const std::string& first = reader.Take();
+    TCliOptions options;
+    options.Output.CreateNewOutputFile = true;
+    if (first == "--help" || first == "-h" || first == "help") {
+        options.Command = CliCommand::Help;
+        return {options, {}};
+    }
+    if (first == "--version") {
+        options.Command = CliCommand::Version;
+        return {options, {}};
+    }
+    const std::optional<CliCommand> command = CommandNamed(first, reader);
+    if (!command) {
+        return Refused("unknown command " + first);
+    }
+    options.Command = *command;
+    std::vector<std::string> given;
+    bool optionsEnded = false;
+    while (!reader.AtEnd()) {
+        const std::string& argument = reader.Take();
+        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+            options.Paths.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.Command = CliCommand::Help;
+            return {options, {}};
+        } else if (std::optional<std::string> refused = ReadOption(argument, reader, options)) {
+            return Refused(*refused);
+        } else {
+            given.push_back(argument);
+        }
+    }
+    if (std::optional<std::string> refused = CommandFits(options, given)) {
+        return Refused(*refused);
+    }
+    return {options, {}};
+}
+
+std::string CliUsage() {
+    return R"(Usage: velmora-cli COMMAND [OPTION]... PATH...
+
+Commands:
+  check PATH...          check the content of media files
+  fix PATH...            read every file through and write a "[Fixed]" copy of it
+  report merge FILE...   merge the JSON lines of earlier checks into one report
+
+Folders are searched for media files as a drop on the window does.
+
+Options of check:
+  --csv FILE             write the report as CSV (UTF-8) to FILE
+  --html FILE            write the report as an HTML page to FILE
+Options of fix:
+  --output DIR           write the copies to DIR instead of beside each input
+  --no-copies            read every file through without writing copies
+  --verify               read each copy back from the disk and compare it with its input
+  --salvage              go on past unreadable blocks, writing zeros for them
+Options of report merge:
+  --csv FILE, --html FILE, --json
+Options of every command:
+  --json                 one JSON object per file on standard output
+  -q, --quiet            no progress on standard error
+  -h, --help             show this help
+  --version              show the version
+
+Exit status: 0 all files good, 1 a file is damaged, unreadable or failed, 2 a usage error,
+3 interrupted (Ctrl+C or SIGTERM).
+)";
+}

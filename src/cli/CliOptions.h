@@ -1,0 +1,34 @@
+#pragma once
+
+#include "settings/OutputOptions.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class CliCommand { Check, Fix, ReportMerge, Help, Version };
+
+// What the command line asks for. Paths are the arguments' bytes, kept exactly.
+struct TCliOptions {
+    CliCommand Command = CliCommand::Help;
+    std::vector<std::string> Paths;
+    // The fix run's copies: beside each input unless --output names a folder, none with
+    // --no-copies.
+    TOutputOptions Output;
+    std::string CsvPath;
+    std::string HtmlPath;
+    bool Json = false;
+    bool Quiet = false;
+};
+
+struct TCliParse {
+    std::optional<TCliOptions> Options;
+    // Why the arguments were refused, when they were.
+    std::string Error;
+};
+
+// args without the program's name.
+TCliParse ParseCliArguments(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string CliUsage();
