@@ -27,6 +27,9 @@ has '^-rwxr-xr-x .* \./usr/lib/velmora/velmora$'
 has ' \./usr/lib/velmora/OK\.wav$'
 has ' \./usr/lib/velmora/face/1a\.jpg$'
 has '^l.* \./usr/bin/velmora -> \.\./lib/velmora/velmora$'
+has '^-rwxr-xr-x .* \./usr/bin/velmora-cli$'
+has ' \./usr/share/man/man1/velmora-cli\.1$'
+has ' \./usr/share/bash-completion/completions/velmora-cli$'
 has " \./usr/share/applications/$app_id\.desktop$"
 has " \./usr/share/metainfo/$app_id\.metainfo\.xml$"
 has " \./usr/share/icons/hicolor/scalable/apps/$app_id\.svg$"

@@ -21,7 +21,8 @@ fail() {
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for path in bin/velmora lib/velmora/velmora \
+for path in bin/velmora lib/velmora/velmora bin/velmora-cli share/man/man1/velmora-cli.1 \
+    share/bash-completion/completions/velmora-cli \
     "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$app_id.svg" \
     "share/icons/hicolor/48x48/apps/$app_id.png" \
@@ -41,6 +42,23 @@ file "$prefix/share/icons/hicolor/256x256/apps/$app_id.png" | grep -q '256 x 256
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
+
+# The command-line program runs from bin without the program folder or a display; its manual
+# page has no formatting warnings; its completion offers the commands and each command's options.
+"$prefix/bin/velmora-cli" --version | grep -qx 'velmora-cli [0-9.]*' || fail "velmora-cli --version"
+env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/velmora-cli" --help | grep -q '^Usage: velmora-cli' ||
+    fail "velmora-cli --help"
+warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/velmora-cli.1" 2>&1)
+[ -z "$warnings" ] || fail "manual page: $warnings"
+complete_words() {
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _velmora_cli
+             printf "%s\n" "${COMPREPLY[@]}"' _ "$prefix/share/bash-completion/completions/velmora-cli" "$@"
+}
+[ "$(complete_words velmora-cli "" | LC_ALL=C sort | tr '\n' ' ')" = "--help --version check fix report " ] ||
+    fail "completion of the command: $(complete_words velmora-cli "")"
+[ "$(complete_words velmora-cli report m)" = merge ] || fail "completion of report merge"
+complete_words velmora-cli fix --v | grep -qx -- --verify || fail "completion of fix's options"
+complete_words velmora-cli check --v | grep -q . && fail "check offers fix's --verify"
 
 # The installed program in a home of its own.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=offscreen
