@@ -1,6 +1,5 @@
 #include "check/ContentCheck.h"
 
-#include "check/DeclaredSize.h"
 #include "check/FileBytes.h"
 #include "check/FormatFaults.h"
 #include "check/PictureCheck.h"
@@ -138,10 +137,10 @@ TCheckResult TContentCheck::CheckFile(const std::string& path, const std::atomic
         return picture.Damage ? Damaged(result, *picture.Damage) : result;
     }
 
-    result.Truncation = FindTruncation(bytes);
-    const std::optional<TCheckError> formatFault = FindFormatFault(bytes);
+    TFormatFindings found = FindFormatFaults(bytes);
+    result.Truncation = std::move(found.Truncation);
     const TDecodeOutcome decode = DecodeMedia(file.Fd(), result.Size, path, stop, progress);
-    return MediaVerdict(path, std::move(result), decode, formatFault);
+    return MediaVerdict(path, std::move(result), decode, found.Fault);
 }
 
 TCheckResult TContentCheck::MediaVerdict(const std::string& path, TCheckResult result,

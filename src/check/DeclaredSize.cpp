@@ -1,7 +1,6 @@
 #include "check/DeclaredSize.h"
 
 #include "check/FileBytes.h"
-#include "check/Mp3Frames.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,12 +20,11 @@ bool Tag(const unsigned char* p, const char* tag) {
     return std::memcmp(p, tag, 4) == 0;
 }
 
-std::optional<TTruncation> Short(std::int64_t declared, std::int64_t present,
-                                 const char* unit = "bytes") {
+std::optional<TTruncation> Short(std::int64_t declared, std::int64_t present) {
     if (declared <= present) {
         return std::nullopt;
     }
-    return TTruncation{unit, declared, present};
+    return TTruncation{"bytes", declared, present};
 }
 
 // A chunk size of 0 or all ones is a writer's "not known", not a size.
@@ -84,17 +82,6 @@ bool PrintableTag(const unsigned char* p) {
     return true;
 }
 
-bool IsoFirstBox(const unsigned char* type) {
-    static const char* const types[] = {"ftyp", "moov", "mdat", "free", "skip", "wide",
-                                        "pnot", "uuid", "styp", "moof", "sidx", "pdin"};
-    for (const char* known : types) {
-        if (Tag(type, known)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // MP4 and MOV: every top-level box must end inside the file.
 std::optional<TTruncation> BoxShortfall(TFileBytes& file) {
     std::int64_t offset = 0;
@@ -127,68 +114,18 @@ std::optional<TTruncation> BoxShortfall(TFileBytes& file) {
     return std::nullopt;
 }
 
-struct VbrCounts {
-    std::optional<std::int64_t> Frames;
-    std::optional<std::int64_t> Bytes;
-};
-
-// The frame and byte counts of the VBR header (Xing, Info or VBRI) in the first frame.
-VbrCounts ReadVbrCounts(const unsigned char* frameStart, const Mp3Frame& first) {
-    VbrCounts counts;
-    const unsigned char* xing = frameStart + first.XingOffset;
-    const unsigned char* vbri = frameStart + 36;
-    if (Tag(xing, "Xing") || Tag(xing, "Info")) {
-        const std::uint32_t flags = Be32(xing + 4);
-        const unsigned char* field = xing + 8;
-        if (flags & 1) {
-            counts.Frames = Be32(field);
-            field += 4;
-        }
-        if (flags & 2) {
-            counts.Bytes = Be32(field);
-        }
-    } else if (Tag(vbri, "VBRI")) {
-        counts.Bytes = Be32(vbri + 10);
-        counts.Frames = Be32(vbri + 14);
-    }
-    return counts;
-}
-
-// MP3: the VBR header in the first frame counts the stream's frames and bytes, and the frames
-// chain to the end of the audio, so a last frame cut by the end of the file shows a cut file
-// also where no header counts anything.
-std::optional<TTruncation> Mp3Shortfall(TFileBytes& file) {
-    const std::int64_t start = Id3v2Length(file);
-    unsigned char frameStart[64];
-    if (!file.Read(start, frameStart, sizeof frameStart)) {
-        return std::nullopt;
-    }
-    const std::optional<Mp3Frame> first = ParseMp3Frame(frameStart);
-    if (!first) {
-        return std::nullopt;
-    }
-    const VbrCounts declared = ReadVbrCounts(frameStart, *first);
-    // The stream's bytes run from its first frame on; tags at the end only add to them.
-    if (declared.Bytes) {
-        if (auto shortfall = Short(*declared.Bytes, file.Size() - start)) {
-            return shortfall;
-        }
-    }
-    const std::int64_t audioEnd = EndBeforeId3v1Tag(file);
-    const Mp3Walk present = WalkMp3Frames(file, start, audioEnd);
-    // Writers differ on whether the header's own frame is counted, so it is not held against
-    // the file. Frames lost to damage in the middle are the decoder's to report.
-    if (declared.Frames && !present.Damaged && *declared.Frames > present.Frames) {
-        return TTruncation{"frames", *declared.Frames,
-                           std::max<std::int64_t>(present.Frames - 1, 0)};
-    }
-    if (present.CutFrameStart) {
-        return Short(present.CutFrameEnd - start, audioEnd - start);
-    }
-    return std::nullopt;
-}
-
 } // namespace
+
+bool IsoFirstBox(const unsigned char* type) {
+    static const char* const types[] = {"ftyp", "moov", "mdat", "free", "skip", "wide",
+                                        "pnot", "uuid", "styp", "moof", "sidx", "pdin"};
+    for (const char* known : types) {
+        if (Tag(type, known)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::optional<TTruncation> FindTruncation(TFileBytes& file) {
     unsigned char head[12];
@@ -200,9 +137,6 @@ std::optional<TTruncation> FindTruncation(TFileBytes& file) {
     }
     if (IsoFirstBox(head + 4)) {
         return BoxShortfall(file);
-    }
-    if (std::memcmp(head, "ID3", 3) == 0 || ParseMp3Frame(head)) {
-        return Mp3Shortfall(file);
     }
     return std::nullopt;
 }

@@ -1,5 +1,5 @@
-#include "check/DeclaredSize.h"
 #include "check/FileBytes.h"
+#include "check/FormatFaults.h"
 
 #include <QTemporaryFile>
 #include <fcntl.h>
@@ -63,7 +63,7 @@ std::optional<TTruncation> Find(const std::string& bytes) {
     file.flush();
     const int fd = ::open(file.fileName().toLocal8Bit().constData(), O_RDONLY);
     TFileBytes reader(fd, static_cast<std::int64_t>(bytes.size()));
-    std::optional<TTruncation> found = FindTruncation(reader);
+    std::optional<TTruncation> found = FindFormatFaults(reader).Truncation;
     ::close(fd);
     return found;
 }

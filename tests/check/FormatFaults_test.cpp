@@ -21,7 +21,7 @@ std::optional<TCheckError> FaultIn(const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     EXPECT_GE(fd, 0);
     TFileBytes file(fd, static_cast<std::int64_t>(bytes.size()));
-    std::optional<TCheckError> fault = FindFormatFault(file);
+    std::optional<TCheckError> fault = FindFormatFaults(file).Fault;
     ::close(fd);
     return fault;
 }
