@@ -1,6 +1,7 @@
 #include "check/FlacFrames.h"
 
 #include "check/FileBytes.h"
+#include "check/FlacAudioMd5.h"
 #include "check/FormatCrc.h"
 #include "check/Mp3Frames.h"
 
@@ -105,11 +106,14 @@ struct CrcRun {
     std::uint16_t Crc = 0;
     // A header came up inside a frame whose CRC was not right there.
     bool LaterHeaderSeen = false;
+    // Where each frame starts, the current one last.
+    std::vector<std::int64_t> Frames{FrameStart};
 
     void Step(TFileBytes& file, std::int64_t offset, std::int64_t end, unsigned char byte) {
         if (offset > FrameStart + 1 && byte == 0xFF && FrameHeaderAt(file, offset, end)) {
             if (Crc == 0) {
                 FrameStart = offset;
+                Frames.push_back(offset);
             } else {
                 LaterHeaderSeen = true;
             }
@@ -135,6 +139,19 @@ std::optional<TCheckError> RunFrames(TFileBytes& file, std::int64_t first, std::
     return std::nullopt;
 }
 
+// The audio against its MD5 signature, when the first metadata block is the STREAMINFO block
+// that the specification puts there.
+std::optional<TCheckError>
+AudioMd5Mismatch(TFileBytes& file, const std::vector<std::int64_t>& frames, std::int64_t end) {
+    constexpr std::size_t StreamInfoSize = 34;
+    unsigned char block[4 + StreamInfoSize];
+    if (!file.Read(4, block, sizeof block) || (block[0] & 0x7F) != 0 ||
+        (block[1] << 16 | block[2] << 8 | block[3]) != StreamInfoSize) {
+        return std::nullopt;
+    }
+    return FindAudioMd5Mismatch(file, block + 4, frames, end);
+}
+
 } // namespace
 
 std::optional<TCheckError> FindFlacFault(TFileBytes& file) {
@@ -153,7 +170,7 @@ std::optional<TCheckError> FindFlacFault(TFileBytes& file) {
         return unreadable;
     }
     if (run.Crc == 0) {
-        return std::nullopt;
+        return AudioMd5Mismatch(file, run.Frames, end);
     }
     const std::string at = GroupedNumber(run.FrameStart);
     return run.LaterHeaderSeen

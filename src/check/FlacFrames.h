@@ -10,5 +10,7 @@ class TFileBytes;
 // within the file, each frame header's CRC-8 and each frame's CRC-16 over its bytes. FFmpeg's
 // decoder skips these checks by default and plays a damaged frame as noise; `flac -t` makes
 // them. A frame ends where its CRC-16 comes out right at the start of the next frame header.
-// Gives the first fault, with its byte; nothing for a whole file or another type.
+// When every frame holds, the decoded audio is checked against STREAMINFO's MD5 signature.
+// Gives the first fault, with its byte where it has one; nothing for a whole file or another
+// type.
 std::optional<TCheckError> FindFlacFault(TFileBytes& file);
