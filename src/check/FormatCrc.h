@@ -37,3 +37,32 @@ private:
 using OggCrc = MsbFirstCrc<std::uint32_t, 0x04C11DB7u>;
 using FlacCrc8 = MsbFirstCrc<std::uint8_t, 0x07u>;
 using FlacCrc16 = MsbFirstCrc<std::uint16_t, 0x8005u>;
+
+// The CRC-32 of ISO 3309 and ITU-T V.42 that Matroska's CRC-32 elements hold (zlib's crc32):
+// the reflected polynomial, least significant bit first, starting from all ones and inverted
+// at the end. Update carries the value between calls; start from Start, finish with Finish.
+class LsbFirstCrc32 {
+public:
+    static constexpr std::uint32_t Start = 0xFFFFFFFFu;
+    static std::uint32_t Update(std::uint32_t crc, const unsigned char* data, std::size_t count);
+    static constexpr std::uint32_t Finish(std::uint32_t crc) { return ~crc; }
+};
+
+inline std::uint32_t LsbFirstCrc32::Update(std::uint32_t crc, const unsigned char* data,
+                                           std::size_t count) {
+    static constexpr std::array<std::uint32_t, 256> Table = [] {
+        std::array<std::uint32_t, 256> table{};
+        for (std::uint32_t byte = 0; byte < 256; ++byte) {
+            std::uint32_t value = byte;
+            for (int bit = 0; bit < 8; ++bit) {
+                value = (value & 1) ? (value >> 1) ^ 0xEDB88320u : value >> 1;
+            }
+            table[byte] = value;
+        }
+        return table;
+    }();
+    for (std::size_t i = 0; i < count; ++i) {
+        crc = (crc >> 8) ^ Table[(crc ^ data[i]) & 0xFF];
+    }
+    return crc;
+}

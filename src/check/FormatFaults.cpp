@@ -3,8 +3,10 @@
 #include "check/DeclaredSize.h"
 #include "check/FileBytes.h"
 #include "check/FlacFrames.h"
+#include "check/MatroskaElements.h"
 #include "check/Mp3Frames.h"
 #include "check/Mp3Stream.h"
+#include "check/Mp4Samples.h"
 #include "check/OggPages.h"
 
 #include <algorithm>
@@ -23,8 +25,19 @@ TFormatFindings FindFormatFaults(TFileBytes& file) {
     if (std::memcmp(magic, "fLaC", 4) == 0) {
         return {std::nullopt, FindFlacFault(file)};
     }
+    if (std::memcmp(magic, "\x1A\x45\xDF\xA3", 4) == 0) {
+        return FindMatroskaFaults(file);
+    }
     if (std::memcmp(magic, "ID3", 3) == 0 || ParseMp3Frame(magic)) {
         return FindMp3Faults(file);
+    }
+    if (IsoFirstBox(magic + 4)) {
+        // A top-level box cut short says the most; the samples tell a cut inside it too.
+        TFormatFindings found = FindMp4Faults(file);
+        if (std::optional<TTruncation> boxes = FindTruncation(file)) {
+            found.Truncation = boxes;
+        }
+        return found;
     }
     return {FindTruncation(file), std::nullopt};
 }
