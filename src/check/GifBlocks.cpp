@@ -3,6 +3,7 @@
 #include "check/CheckResult.h"
 #include "check/FileBytes.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -25,6 +26,120 @@ std::optional<std::int64_t> SkipSubBlocks(TFileBytes& file, std::int64_t offset)
         if (size == 0) {
             return offset;
         }
+    }
+    return std::nullopt;
+}
+
+// The variable-length LZW codes of an image's data, as the GIF89a specification defines them:
+// each code is a string of pixels already in the table, or the one about to be added; the
+// first after a clear code is a single pixel.
+class LzwCodes final {
+public:
+    explicit LzwCodes(int minimumSize)
+        : m_minimum(minimumSize), m_clear(1 << minimumSize), m_end(m_clear + 1) {
+        Clear();
+    }
+
+    // Takes the next byte of the data; false once a code is invalid. Bytes after the end code
+    // are ignored.
+    bool Add(unsigned char byte) {
+        if (m_ended) {
+            return true;
+        }
+        m_bits |= static_cast<std::uint32_t>(byte) << m_count;
+        m_count += 8;
+        while (!m_ended && m_count >= m_width) {
+            const int code = static_cast<int>(m_bits & ((1u << m_width) - 1));
+            m_bits >>= m_width;
+            m_count -= m_width;
+            if (!Take(code)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The pixels that the codes so far stand for.
+    std::int64_t Pixels() const { return m_pixels; }
+
+private:
+    static constexpr int TableSize = 4096;
+    static constexpr int LongestCode = 12;
+
+    void Clear() {
+        for (int code = 0; code < m_clear; ++code) {
+            m_length[code] = 1;
+        }
+        m_width = m_minimum + 1;
+        m_next = m_end + 1;
+        m_hasPrevious = false;
+    }
+
+    bool Take(int code) {
+        if (code == m_clear) {
+            Clear();
+            return true;
+        }
+        if (code == m_end) {
+            m_ended = true;
+            return true;
+        }
+        if (!m_hasPrevious) {
+            m_hasPrevious = true;
+            m_previous = code;
+            m_pixels += 1;
+            return code < m_clear;
+        }
+        if (code > m_next) {
+            return false;
+        }
+        const int added = m_length[m_previous] + 1;
+        m_pixels += code == m_next ? added : m_length[code];
+        m_previous = code;
+        if (m_next < TableSize) {
+            m_length[m_next] = added;
+            ++m_next;
+            if (m_next == (1 << m_width) && m_width < LongestCode) {
+                ++m_width;
+            }
+        }
+        return true;
+    }
+
+    const int m_minimum;
+    const int m_clear;
+    const int m_end;
+    int m_width = 0;
+    int m_next = 0;
+    bool m_hasPrevious = false;
+    int m_previous = 0;
+    bool m_ended = false;
+    std::int64_t m_pixels = 0;
+    std::array<int, TableSize> m_length{};
+    std::uint32_t m_bits = 0;
+    int m_count = 0;
+};
+
+// Steps over an image's data sub-blocks from offset, its LZW codes checked on the way; the
+// offset after its empty block, none when the file ends inside it, and in badCode the byte of
+// the sub-block whose code is invalid.
+std::optional<std::int64_t> SkipImageData(TFileBytes& file, std::int64_t offset, LzwCodes& codes,
+                                          std::optional<std::int64_t>& badCode) {
+    unsigned char block[256];
+    while (file.Read(offset, block, 1)) {
+        const std::size_t size = block[0];
+        if (size == 0) {
+            return offset + 1;
+        }
+        if (!file.Read(offset + 1, block, size)) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < size && !badCode; ++i) {
+            if (!codes.Add(block[i])) {
+                badCode = offset;
+            }
+        }
+        offset += 1 + static_cast<std::int64_t>(size);
     }
     return std::nullopt;
 }
@@ -56,7 +171,30 @@ std::optional<std::string> GifDamage(TFileBytes& file) {
                 return Cut(blockStart);
             }
             // The descriptor, its local colour table and the LZW code size, then the data.
-            next = SkipSubBlocks(file, offset + 10 + ColourTableSize(block[9]) + 1);
+            const std::int64_t codeSize = offset + 10 + ColourTableSize(block[9]);
+            unsigned char minimumSize = 0;
+            if (!file.Read(codeSize, &minimumSize, 1)) {
+                return Cut(blockStart);
+            }
+            if (minimumSize < 1 || minimumSize > 11) {
+                return "the image at byte " + GroupedNumber(blockStart) +
+                       " has an LZW code size of " + std::to_string(minimumSize);
+            }
+            LzwCodes codes(minimumSize);
+            std::optional<std::int64_t> badCode;
+            next = SkipImageData(file, codeSize + 1, codes, badCode);
+            const std::string image = "the image at byte " + GroupedNumber(blockStart);
+            if (badCode) {
+                return image + " holds an invalid LZW code in the data at byte " +
+                       GroupedNumber(*badCode);
+            }
+            // Its data are the pixels of its width and height, row by row.
+            const std::int64_t pixels =
+                std::int64_t{block[5] | block[6] << 8} * (block[7] | block[8] << 8);
+            if (next && codes.Pixels() < pixels) {
+                return image + " ends after " + GroupedNumber(codes.Pixels()) + " of its " +
+                       GroupedNumber(pixels) + " pixels";
+            }
         } else {
             return "no GIF block where one should start, at byte " + GroupedNumber(offset);
         }

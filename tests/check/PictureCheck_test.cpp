@@ -180,15 +180,26 @@ TEST_P(Gifs, AreJudgedByTheirBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Gifs,
-    testing::Values(GifCase{"Whole", WholeGif, "OK"},
-                    GifCase{"TrailerMissing", WholeGif.substr(0, WholeGif.size() - 1),
-                            "damaged: file ends early: no trailer"},
-                    GifCase{"CutInTheSecondPicture", WholeGif.substr(0, WholeGif.size() - 4),
-                            "damaged: file ends early: the block at byte 50"},
-                    GifCase{"CutInAnExtension", GifHeader + GifControl.substr(0, 5),
-                            "damaged: file ends early: the block at byte 19"},
-                    GifCase{"JunkBetweenBlocks", GifHeader + GifControl + "\x55" + GifPicture + ";",
-                            "damaged: no GIF block where one should start, at byte 27"}),
+    testing::Values(
+        GifCase{"Whole", WholeGif, "OK"},
+        GifCase{"TrailerMissing", WholeGif.substr(0, WholeGif.size() - 1),
+                "damaged: file ends early: no trailer"},
+        GifCase{"CutInTheSecondPicture", WholeGif.substr(0, WholeGif.size() - 4),
+                "damaged: file ends early: the block at byte 50"},
+        GifCase{"CutInAnExtension", GifHeader + GifControl.substr(0, 5),
+                "damaged: file ends early: the block at byte 19"},
+        GifCase{"JunkBetweenBlocks", GifHeader + GifControl + "\x55" + GifPicture + ";",
+                "damaged: no GIF block where one should start, at byte 27"},
+        // A picture two pixels wide whose data hold the one pixel of the picture
+        // above: a clear code, pixel 0 and the end code.
+        GifCase{"PixelsMissing",
+                GifHeader + std::string("\x2C\0\0\0\0\x02\0\x01\0\0\x02\x02\x44\x01\0", 15) + ";",
+                "damaged: the image at byte 19 ends after 1 of its 2 pixels"},
+        // A clear code, pixel 0, then code 7 where the table's next code is 6.
+        GifCase{"CodeBeyondTheTable",
+                GifHeader + std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\xC4\x0B\0", 15) + ";",
+                "damaged: the image at byte 19 holds an invalid LZW code in the data at "
+                "byte 30"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PictureCheckTest, QtReadsTheCutGifWithoutAWord) {
