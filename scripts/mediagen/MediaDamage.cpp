@@ -4,6 +4,7 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +47,51 @@ void ZeroHead(const std::string& from, const std::string& to, std::int64_t count
     std::vector<char> bytes = ReadAll(from);
     for (std::size_t i = 0; i < bytes.size() && i < static_cast<std::size_t>(count); ++i) {
         bytes[i] = 0;
+    }
+    WriteAll(to, bytes, bytes.size());
+}
+
+std::string DamageName(Damage damage) {
+    switch (damage) {
+    case Damage::Cut:
+        return "cut";
+    case Damage::Zeros:
+        return "zeros";
+    case Damage::FlippedBits:
+        return "flipped-bits";
+    case Damage::RandomBytes:
+        return "random-bytes";
+    }
+    throw std::logic_error("no name for a damage");
+}
+
+void DamageFile(const std::string& from, const std::string& to, Damage damage, std::uint32_t seed) {
+    std::vector<char> bytes = ReadAll(from);
+    std::mt19937 random(seed);
+    // The standard distributions may differ between libraries; the raw engine does not.
+    const auto place = [&] { return bytes.size() / 10 + random() % (bytes.size() * 8 / 10 + 1); };
+    const auto overwrite = [&](std::size_t count, auto value) {
+        const std::size_t start = place();
+        for (std::size_t i = start; i < bytes.size() && i < start + count; ++i) {
+            bytes[i] = static_cast<char>(value());
+        }
+    };
+    switch (damage) {
+    case Damage::Cut:
+        WriteAll(to, bytes, place());
+        return;
+    case Damage::Zeros:
+        overwrite(4096, [] { return 0; });
+        break;
+    case Damage::FlippedBits:
+        for (int bit = 0; bit < 3; ++bit) {
+            const std::size_t at = place();
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
+        }
+        break;
+    case Damage::RandomBytes:
+        overwrite(512, [&] { return random(); });
+        break;
     }
     WriteAll(to, bytes, bytes.size());
 }

@@ -11,3 +11,17 @@ void OverwriteMiddle(const std::string& from, const std::string& to, std::int64_
 void TruncateFile(const std::string& from, const std::string& to, double fraction);
 // The first count bytes replaced by zeros.
 void ZeroHead(const std::string& from, const std::string& to, std::int64_t count);
+
+// The four ways storage damages a file.
+enum class Damage {
+    Cut,         // the file ends at a point
+    Zeros,       // 4 KiB of zeros in place of its bytes
+    FlippedBits, // three bits flipped
+    RandomBytes, // 512 random bytes in place of its bytes
+};
+
+// "cut", "zeros", "flipped-bits", "random-bytes".
+std::string DamageName(Damage damage);
+// A copy of the file with the damage, at places drawn from seed between a tenth and nine tenths
+// of the file: the same seed gives the same damage on every run.
+void DamageFile(const std::string& from, const std::string& to, Damage damage, std::uint32_t seed);

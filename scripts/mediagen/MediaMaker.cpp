@@ -62,14 +62,15 @@ public:
         Check(avio_open(&m_output->pb, path.c_str(), AVIO_FLAG_WRITE), "open");
     }
 
-    Track& AddVideo(const char* encoder, int width, int height, long bitrate, double seconds) {
+    Track& AddVideo(const char* encoder, AVPixelFormat pixelFormat, int width, int height,
+                    long bitrate, double seconds) {
         Track& track = Add(encoder);
         AVCodecContext& codec = *track.Codec;
         codec.width = width;
         codec.height = height;
         codec.time_base = {1, 25};
         codec.framerate = {25, 1};
-        codec.pix_fmt = AV_PIX_FMT_YUV420P;
+        codec.pix_fmt = pixelFormat;
         codec.gop_size = 25;
         codec.bit_rate = bitrate;
         codec.thread_count = 0;
@@ -86,19 +87,19 @@ public:
         return track;
     }
 
-    Track& AddAudio(const char* encoder, AVSampleFormat sampleFormat, double seconds) {
+    Track& AddAudio(const char* encoder, AVSampleFormat sampleFormat, int rate, double seconds) {
         Track& track = Add(encoder);
         AVCodecContext& codec = *track.Codec;
         codec.sample_fmt = sampleFormat;
-        codec.sample_rate = 44100;
+        codec.sample_rate = rate;
         codec.bit_rate = 128'000;
         av_channel_layout_default(&codec.ch_layout, 2);
-        codec.time_base = {1, 44100};
-        track.End = static_cast<std::int64_t>(seconds * 44100);
+        codec.time_base = {1, rate};
+        track.End = static_cast<std::int64_t>(seconds * rate);
         Open(track);
         AVFrame& frame = *track.Frame;
         frame.format = sampleFormat;
-        frame.sample_rate = 44100;
+        frame.sample_rate = rate;
         frame.nb_samples = codec.frame_size > 0 ? codec.frame_size : 1152;
         av_channel_layout_copy(&frame.ch_layout, &codec.ch_layout);
         Check(av_frame_get_buffer(&frame, 0), "audio frame");
@@ -168,7 +169,7 @@ private:
                     row[x] = static_cast<std::uint8_t>(x + y + t * 3 + (noise & 15));
                 }
             }
-            for (int plane = 1; plane < 3; ++plane) {
+            for (int plane = 1; plane < 3 && frame.data[plane] != nullptr; ++plane) {
                 for (int y = 0; y < frame.height / 2; ++y) {
                     std::uint8_t* row = frame.data[plane] + y * frame.linesize[plane];
                     for (int x = 0; x < frame.width / 2; ++x) {
@@ -181,7 +182,7 @@ private:
         }
         const int channels = frame.ch_layout.nb_channels;
         for (int i = 0; i < frame.nb_samples; ++i) {
-            const double time = static_cast<double>(track.Next + i) / 44100.0;
+            const double time = static_cast<double>(track.Next + i) / frame.sample_rate;
             const double value = 0.3 * std::sin(2 * M_PI * (440 + 100 * time) * time);
             for (int c = 0; c < channels; ++c) {
                 switch (frame.format) {
@@ -234,7 +235,8 @@ void MakeJpeg(const std::string& path, int width, int height) {
 }
 
 // How each kind is made: its name ending, and for audio and video the muxer, the video encoder
-// (none for sound alone) and the audio encoder with its sample format.
+// with its pixel format (none for sound alone) and the audio encoder (none for pictures alone)
+// with its sample format and rate.
 struct Recipe {
     MediaKind Kind;
     const char* Extension;
@@ -242,6 +244,8 @@ struct Recipe {
     const char* Video;
     const char* Audio;
     AVSampleFormat SampleFormat;
+    AVPixelFormat PixelFormat = AV_PIX_FMT_YUV420P;
+    int SampleRate = 44100;
 };
 
 constexpr Recipe Recipes[] = {
@@ -254,6 +258,11 @@ constexpr Recipe Recipes[] = {
     {MediaKind::OggVorbis, "ogg", "ogg", nullptr, "libvorbis", AV_SAMPLE_FMT_FLTP},
     {MediaKind::Flac, "flac", "flac", nullptr, "flac", AV_SAMPLE_FMT_S16},
     {MediaKind::Matroska, "mkv", "matroska", "mpeg4", "libvorbis", AV_SAMPLE_FMT_FLTP},
+    {MediaKind::OggOpus, "opus", "ogg", nullptr, "libopus", AV_SAMPLE_FMT_S16, AV_PIX_FMT_YUV420P,
+     48000},
+    {MediaKind::WebM, "webm", "webm", "libvpx", "libopus", AV_SAMPLE_FMT_S16, AV_PIX_FMT_YUV420P,
+     48000},
+    {MediaKind::Gif, "gif", "gif", "gif", nullptr, AV_SAMPLE_FMT_NONE, AV_PIX_FMT_GRAY8},
 };
 
 const Recipe& RecipeOf(MediaKind kind) {
@@ -286,8 +295,10 @@ void MakeMedia(const std::string& path, MediaKind kind, double seconds, int widt
     const Recipe& recipe = RecipeOf(kind);
     Writer writer(path, recipe.Muxer);
     if (recipe.Video != nullptr) {
-        writer.AddVideo(recipe.Video, width, height, bitrate, seconds);
+        writer.AddVideo(recipe.Video, recipe.PixelFormat, width, height, bitrate, seconds);
     }
-    writer.AddAudio(recipe.Audio, recipe.SampleFormat, seconds);
+    if (recipe.Audio != nullptr) {
+        writer.AddAudio(recipe.Audio, recipe.SampleFormat, recipe.SampleRate, seconds);
+    }
     writer.Write();
 }

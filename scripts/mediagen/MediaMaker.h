@@ -13,10 +13,13 @@ enum class MediaKind {
     OggVorbis,  // Ogg with Vorbis audio
     Flac,       // FLAC audio
     Matroska,   // Matroska with MPEG-4 part 2 video and Vorbis audio
+    OggOpus,    // Ogg with Opus audio
+    WebM,       // WebM with VP8 video and Opus audio
+    Gif,        // an animated grey GIF
 };
 
 // The usual name ending of the kind: "mp4", "mp3", "wav", "avi", "jpg", "png", "ogg", "flac",
-// "mkv".
+// "mkv", "opus", "webm", "gif".
 std::string MediaExtension(MediaKind kind);
 
 // Writes a file of the kind at path; seconds is the length of audio and video. Video is
