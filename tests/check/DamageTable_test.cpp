@@ -220,7 +220,17 @@ INSTANTIATE_TEST_SUITE_P(
                    [](std::string mp3) { return mp3.substr(0, mp3.size() - 100); }},
         // The last byte of the header chunk's CRC.
         PassedCase{"PngWithABadCrc", MediaKind::Png,
-                   [](std::string png) { return Flipped(png, 8 + 8 + 13 + 3); }}),
+                   [](std::string png) { return Flipped(png, 8 + 8 + 13 + 3); }},
+        PassedCase{"JpegWithoutItsEndMarker", MediaKind::Jpeg,
+                   [](std::string jpeg) { return jpeg.substr(0, jpeg.size() - 2); }},
+        PassedCase{"GifWithoutItsTrailer", MediaKind::Gif,
+                   [](std::string gif) { return gif.substr(0, gif.size() - 1); }},
+        // A bit of the first cluster's CRC-32 value, which FFmpeg does not read.
+        PassedCase{"MatroskaFailingItsCrc", MediaKind::Matroska,
+                   [](std::string mkv) {
+                       const std::size_t cluster = mkv.find("\x1F\x43\xB6\x75");
+                       return Flipped(mkv, mkv.find("\xBF\x84", cluster) + 2);
+                   }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
