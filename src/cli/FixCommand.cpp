@@ -24,7 +24,7 @@ namespace {
 // Nothing on the desktop to open and nothing to play from a terminal.
 class TNoDesktop final : public Shell, public Sound {
 public:
-    void Open(const std::string&) override {}
+    bool Open(const std::string&) override { return false; }
     void PlayAsync(const std::string&) override {}
 };
 

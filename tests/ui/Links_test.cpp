@@ -1,7 +1,10 @@
 #include "InformationFixture.h"
 
+#include "ui/gui/UnitOtherSkin.h"
+
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -34,6 +37,47 @@ TEST_F(Links, CommandsOpenTheirTargetsThroughTheShell) {
         Fake.shell.Opened.clear();
         c.command();
         EXPECT_EQ(Fake.shell.Opened, std::vector<std::string>{c.opened});
+    }
+}
+
+// With nothing on the desktop to open a link, each command says so and gives the path or the
+// address to copy; with something there, no message comes.
+TEST_F(Links, ATargetNothingCanOpenIsShownToCopy) {
+    StartWithProfile();
+    Show();
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        std::string shown;
+    };
+    const std::string help = Folder.Path("Velmora_help.htm");
+    const std::string home = "https://www.example.com/velmora/";
+    const std::string mail = "support@example.com";
+    TFormOtherSkin& otherSkin = *Program->Windows().FormOtherSkin;
+    const Case cases[] = {
+        {"MenuContent", [this] { Find<QAction>("MenuContent")->trigger(); }, help},
+        {"Homepage1", [this] { Find<QAction>("Homepage1")->trigger(); }, home},
+        {"Label2", [this] { Click(Find<QLabel>("Label2")); }, home},
+        {"EMail1", [this] { Find<QAction>("EMail1")->trigger(); }, mail},
+        {"about box URL", [this] { Click(About().URL); }, home},
+        {"about box EMAIL", [this] { Click(About().EMAIL); }, mail},
+        {"ButtonSkin", [&otherSkin] { otherSkin.ButtonSkin->click(); }, TFormOtherSkin::SkinPage},
+    };
+    for (const bool fails : {true, false}) {
+        Fake.shell.Fails = fails;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fails ? ", nothing opens" : ", opened"));
+            Fake.dialogs.Messages.clear();
+            c.command();
+            if (!fails) {
+                EXPECT_TRUE(Fake.dialogs.Messages.empty());
+                continue;
+            }
+            ASSERT_EQ(Fake.dialogs.Messages.size(), 1u);
+            const QStringList lines = Fake.dialogs.Messages[0].split('\n');
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_EQ(lines[1].toStdString(), c.shown);
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "ui/gui/UnitMore.h"
 #include "ui/gui/UnitThank.h"
 #include "widgets/FaceIco.h"
+#include "widgets/OpenTarget.h"
 #include "widgets/ReadableColours.h"
 #include "widgets/SimSunFont.h"
 
@@ -146,7 +147,7 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::ShellOpen(const std::string& target) {
-    m_platform.shell.Open(target);
+    OpenTarget(m_platform.shell, m_platform.dialogs, this, target);
 }
 
 void TMainForm::RunCommand(void (TMainForm::*handler)()) {

@@ -23,8 +23,13 @@
 
 class FakeShell final : public Shell {
 public:
-    void Open(const std::string& target) override { Opened.push_back(target); }
+    bool Open(const std::string& target) override {
+        Opened.push_back(target);
+        return !Fails;
+    }
     std::vector<std::string> Opened;
+    // Whether the desktop has nothing to open any target with.
+    bool Fails = false;
 };
 
 class FakeSound final : public Sound {

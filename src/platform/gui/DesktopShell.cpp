@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-void DesktopShell::Open(const std::string& target) {
-    QDesktopServices::openUrl(UrlFor(target));
+bool DesktopShell::Open(const std::string& target) {
+    return QDesktopServices::openUrl(UrlFor(target));
 }
 
 QUrl DesktopShell::UrlFor(const std::string& target) {

@@ -7,7 +7,7 @@
 // Opens targets with the desktop's default handler; nothing is ever run as a command line.
 class DesktopShell final : public Shell {
 public:
-    void Open(const std::string& target) override;
+    bool Open(const std::string& target) override;
 
     // A target with a URL scheme ("https://...", "mailto:...") is that URL; anything else is
     // a local file or folder, relative to the current directory unless absolute.

@@ -35,6 +35,8 @@ void FitLongestLine(QMessageBox& box, const QString& text) {
 void ShowPlainMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, ApplicationTitle, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    // A path or an address in the text can be copied from it.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     FitLongestLine(box, text);
     box.exec();
 }

@@ -6,6 +6,7 @@
 #include "ui/ThanksFile.h"
 #include "ui/gui/UnitThank.h"
 #include "widgets/FaceIco.h"
+#include "widgets/OpenTarget.h"
 #include "widgets/SimSunFont.h"
 
 #include <QFontMetrics>
@@ -163,11 +164,11 @@ void TAboutForm::RunCommand(void (TAboutForm::*handler)()) {
 
 // The links open what the labels show now, also a text a language file put there.
 void TAboutForm::URLClick() {
-    m_platform.shell.Open(BytesOfText(URL->text()));
+    OpenTarget(m_platform.shell, m_platform.dialogs, this, BytesOfText(URL->text()));
 }
 
 void TAboutForm::EMAILClick() {
-    m_platform.shell.Open("mailto:" + BytesOfText(EMAIL->text()));
+    OpenTarget(m_platform.shell, m_platform.dialogs, this, "mailto:" + BytesOfText(EMAIL->text()));
 }
 
 void TAboutForm::Button1Click() {

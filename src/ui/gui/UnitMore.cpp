@@ -6,6 +6,7 @@
 #include "platform/WholeFile.h"
 #include "ui/MoreSoftwareList.h"
 #include "widgets/FaceIco.h"
+#include "widgets/OpenTarget.h"
 #include "widgets/SimSunFont.h"
 
 #include <QPushButton>
@@ -81,9 +82,9 @@ void TMoreForm::AddPage(const std::string& file, const std::string& title) {
 void TMoreForm::OpenLink(const QUrl& page, const QUrl& link) {
     RunGuarded(m_platform.errors, [&] {
         const QUrl target = page.resolved(link);
-        m_platform.shell.Open(target.isLocalFile()
-                                  ? BytesOfText(target.toLocalFile())
-                                  : target.toString(QUrl::FullyEncoded).toStdString());
+        OpenTarget(m_platform.shell, m_platform.dialogs, this,
+                   target.isLocalFile() ? BytesOfText(target.toLocalFile())
+                                        : target.toString(QUrl::FullyEncoded).toStdString());
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Shell.h"
 #include "ui/SkinChoice.h"
 #include "widgets/FaceIco.h"
+#include "widgets/OpenTarget.h"
 #include "widgets/SimSunFont.h"
 
 #include <QFrame>
@@ -96,5 +97,5 @@ void TFormOtherSkin::ButtonCancelClick() {
 }
 
 void TFormOtherSkin::ButtonSkinClick() {
-    m_platform.shell.Open(SkinPage);
+    OpenTarget(m_platform.shell, m_platform.dialogs, this, SkinPage);
 }

@@ -1,0 +1,23 @@
+#include "widgets/OpenTarget.h"
+
+#include "platform/BytePaths.h"
+#include "platform/Shell.h"
+#include "platform/gui/Dialogs.h"
+
+#include <QString>
+
+namespace {
+
+constexpr std::string_view MailScheme = "mailto:";
+
+} // namespace
+
+void OpenTarget(Shell& shell, Dialogs& dialogs, QWidget* parent, const std::string& target) {
+    if (shell.Open(target)) {
+        return;
+    }
+    const std::string shown =
+        target.starts_with(MailScheme) ? target.substr(MailScheme.size()) : target;
+    dialogs.ShowMessage(parent, QString::fromUtf8("没有程序能打开它。地址可以从这里复制：\n") +
+                                    TextOfBytes(shown));
+}
