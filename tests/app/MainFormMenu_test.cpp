@@ -55,6 +55,9 @@ TEST_F(MainFormMenu, ItemsHaveTheirCaptionsShortcutsAndVisibility) {
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
         EXPECT_EQ(action->shortcut(), item.shortcut);
+        EXPECT_EQ(action->shortcuts().size(), item.name == std::string("DeleteFile1") ? 2
+                                              : item.shortcut.isEmpty()               ? 0
+                                                                                      : 1);
         EXPECT_EQ(action->isVisible(), item.visible);
         // The test folder has no image lists, so no item shows a picture.
         EXPECT_TRUE(action->icon().isNull());
@@ -156,6 +159,16 @@ TEST_F(MainFormMenu, ShortcutsReachTheirCommandsAlsoTheHiddenF6) {
     EXPECT_TRUE(RowSelected(Lv, 0));
     QTest::keyClick(&MainForm(), Qt::Key_F3);
     EXPECT_EQ(RowCount(Lv), 0);
+
+    // Delete deletes as F3 does, with the list or the window focused.
+    for (QWidget* target : {static_cast<QWidget*>(&MainForm()), static_cast<QWidget*>(Lv)}) {
+        Fake.dialogs.NextFiles.push_back(std::vector<std::string>{input, input});
+        QTest::keyClick(&MainForm(), Qt::Key_F2);
+        ASSERT_EQ(RowCount(Lv), 2);
+        QTest::keyClick(&MainForm(), Qt::Key_F4);
+        QTest::keyClick(target, Qt::Key_Delete);
+        EXPECT_EQ(RowCount(Lv), 0);
+    }
     EXPECT_EQ(Fake.errors.Reports.size(), reports);
 }
 

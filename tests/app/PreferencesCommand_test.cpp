@@ -51,9 +51,10 @@ protected:
     // Changes every output option on the dialog's output page.
     void ChangeOutputPage(const QString& folder) {
         InForm2<QTabWidget>("PageControl1")->setCurrentIndex(3);
-        QTest::mouseClick(InForm2<QAbstractButton>("RadioButtonNoCreateFile"), Qt::LeftButton);
+        // The folder first: no copies disables its controls.
         QTest::mouseClick(InForm2<QAbstractButton>("OutputDirOption2"), Qt::LeftButton);
         InForm2<QLineEdit>("EditOutputDirectory")->setText(folder);
+        QTest::mouseClick(InForm2<QAbstractButton>("RadioButtonNoCreateFile"), Qt::LeftButton);
     }
 
     // The key F9, the tool button and the menu item.

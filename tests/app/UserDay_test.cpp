@@ -245,7 +245,7 @@ protected:
         ASSERT_TRUE(stopped);
     }
 
-    // F9; on the output page, copies on or off and, when given, the output folder typed in;
+    // F9; on the output page, when given, the output folder typed in, then copies on or off;
     // then Enter for OK.
     void SetOutputOptions(Session& day, bool createFiles, const std::string& folder = {}) const {
         Answering(
@@ -256,16 +256,18 @@ protected:
                 const int output = pages->indexOf(Child<QWidget>(dialog, "TabSheet2"));
                 QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(output).center());
                 ASSERT_EQ(pages->currentIndex(), output);
-                Click(Child<QWidget>(dialog, createFiles ? "RadioButtonCreateFile"
-                                                         : "RadioButtonNoCreateFile"));
-                auto* edit = Child<QLineEdit>(dialog, "EditOutputDirectory");
+                // The folder before the copies: no copies disables its controls.
                 if (!folder.empty()) {
+                    auto* edit = Child<QLineEdit>(dialog, "EditOutputDirectory");
                     Click(Child<QWidget>(dialog, "OutputDirOption2"));
                     Click(edit);
                     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
                     QTest::keyClicks(edit, QString::fromStdString(folder));
                 }
-                QTest::keyClick(edit, Qt::Key_Return);
+                QWidget* copies = Child<QWidget>(dialog, createFiles ? "RadioButtonCreateFile"
+                                                                     : "RadioButtonNoCreateFile");
+                Click(copies);
+                QTest::keyClick(copies, Qt::Key_Return);
             },
             [&] { Press(day.MainForm(), Qt::Key_F9); });
     }

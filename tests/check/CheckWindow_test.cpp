@@ -220,12 +220,21 @@ TEST_F(CheckWindow, DeleteIsRefusedAndTheFixRunWaitsWhileACheckGoes) {
 }
 
 TEST_F(CheckWindow, StopEndsTheCheckAndLeavesLaterRowsWithoutAVerdict) {
-    std::vector<std::string> files(6, Sample("overwritten.mp4"));
-    AddFiles(files);
-    QTimer::singleShot(0, &MainForm(), [&] { Find<QPushButton>("StopButton")->click(); });
-    CheckAndWait();
-    EXPECT_TRUE(Verdict(5).isEmpty());
-    EXPECT_TRUE(Fake.sound.Played.empty());
+    const std::pair<const char*, std::function<void()>> stops[] = {
+        {"Stop", [this] { Find<QPushButton>("StopButton")->click(); }},
+        {"Escape", [this] { QTest::keyClick(&MainForm(), Qt::Key_Escape); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        QTest::keyClick(&MainForm(), Qt::Key_F4);
+        QTest::keyClick(&MainForm(), Qt::Key_F3);
+        std::vector<std::string> files(6, Sample("overwritten.mp4"));
+        AddFiles(files);
+        QTimer::singleShot(0, &MainForm(), stop);
+        CheckAndWait();
+        EXPECT_TRUE(Verdict(5).isEmpty());
+        EXPECT_TRUE(Fake.sound.Played.empty());
+    }
 }
 
 TEST_F(CheckWindow, HeaderClickSortsByVerdictAndTheQueueFollows) {

@@ -1,9 +1,11 @@
 #include "app/gui/Unit1.h"
 #include "queue/gui/QueueModel.h"
+#include "support/ModalAnswer.h"
 #include "support/ProgramFixture.h"
 #include "support/QueueRows.h"
 #include "support/ReadWhole.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <filesystem>
 
 namespace {
 
@@ -119,6 +122,32 @@ TEST_F(FixRunWindow, DuringARunDeleteIsRefusedAndAddedRowsWait) {
     SelectRows(Lv, {0});
     Find<QAction>("DeleteFile1")->trigger();
     EXPECT_EQ(RowCount(Lv), 1);
+}
+
+// The run takes the output options once per file: a change confirmed in the middle of a file
+// leaves that file's copy alone and holds from the next file on, as the dialog says.
+TEST_F(FixRunWindow, OptionsConfirmedDuringARunApplyFromTheNextFile) {
+    const std::string first = MakeFile("first.mp4", 200 * 1024);
+    MakeFile("second.mp4", 10 * 1024);
+    AddFiles({first, Folder.Path("second.mp4")});
+    bool noticeShown = false;
+    bool answered = false;
+    RunWith([&] {
+        ModalAnswer answer([&](QWidget* modal) {
+            noticeShown = modal->findChild<QWidget*>("RunNotice")->isVisible();
+            modal->findChild<QAbstractButton*>("RadioButtonNoCreateFile")->click();
+            modal->findChild<QAbstractButton*>("Button2")->click();
+        });
+        Find<QAction>("Preferences1")->trigger();
+        answered = answer.Answered();
+    });
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_FALSE(MainForm().State().OutputOptions.CreateNewOutputFile);
+    EXPECT_EQ(ReadWhole(Folder.Path("[Fixed]first.mp4")), ReadWhole(first));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path("[Fixed]second.mp4")));
+    EXPECT_EQ(Icon(1), TQueueModel::DoneIcon);
+    ExpectIdle();
 }
 
 TEST_F(FixRunWindow, ASecondStartDuringARunIsIgnored) {

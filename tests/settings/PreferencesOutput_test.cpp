@@ -1,5 +1,6 @@
 #include "PreferencesFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 
@@ -50,9 +51,10 @@ TEST_F(PreferencesOutputTest, OkHandsBackTheOutputPage) {
     TOutputOptions options{true, 0, "/unused"};
     const QString chosen = Root() + "copies ";
     Execute(options, [&] {
-        Click("RadioButtonNoCreateFile");
+        // The folder first: no copies disables its controls.
         Click("OutputDirOption2");
         Field()->setText(chosen);
+        Click("RadioButtonNoCreateFile");
         Click("Button2");
     });
     EXPECT_TRUE(Form.Accepted);
@@ -198,11 +200,14 @@ TEST_F(PreferencesOutputTest, BrowseFillsTheFieldOnlyWhenAFolderIsChosen) {
     EXPECT_EQ(Fake.dialogs.FolderInitials, (std::vector<QString>{"/start here", "/chosen/folder"}));
 }
 
-TEST_F(PreferencesOutputTest, PairsAreExclusiveOnTheirOwnAndNothingIsEverDisabled) {
+// The two pairs are exclusive each on its own. "没有创建文件" disables what concerns copies:
+// the folder group, verify and salvage; "创建文件" enables them again.
+TEST_F(PreferencesOutputTest, PairsAreExclusiveOnTheirOwnAndNoCopiesDisablesTheCopyOptions) {
     Form.show();
     const std::pair<const char*, std::vector<bool>> steps[] = {
-        {"RadioButtonNoCreateFile", {true, false, false, false}},
-        {"OutputDirOption1", {true, false, true, false}},
+        {"OutputDirOption1", {false, false, true, false}},
+        {"RadioButtonNoCreateFile", {true, false, true, false}},
+        {"OutputDirOption2", {true, false, true, false}},
         {"RadioButtonCreateFile", {false, true, true, false}},
         {"RadioButtonCreateFile", {false, true, true, false}},
         {"OutputDirOption2", {false, true, false, true}},
@@ -212,9 +217,46 @@ TEST_F(PreferencesOutputTest, PairsAreExclusiveOnTheirOwnAndNothingIsEverDisable
         SCOPED_TRACE(name);
         Click(name);
         EXPECT_EQ(OutputButtons(), buttons);
-        EXPECT_TRUE(Enabled("EditOutputDirectory"));
-        EXPECT_TRUE(Enabled("DirectoryBrowse"));
+        const bool copies = !buttons[0];
+        for (const char* control :
+             {"GroupBox4", "OutputDirOption1", "OutputDirOption2", "EditOutputDirectory",
+              "DirectoryBrowse", "VerifyCopies", "SalvageReads"}) {
+            EXPECT_EQ(Find(control)->isEnabled(), copies) << control;
+        }
+        EXPECT_TRUE(Enabled("RadioButtonNoCreateFile"));
+        EXPECT_TRUE(Enabled("RadioButtonCreateFile"));
     }
+}
+
+// The options as they come in set the enabling too, and only a run makes the dialog speak of it.
+TEST_F(PreferencesOutputTest, TheOptionsSetTheEnablingAndARunShowsItsNotice) {
+    for (const bool create : {false, true, false}) {
+        for (const bool run : {false, true}) {
+            SCOPED_TRACE(std::string(create ? "copies" : "no copies") + (run ? ", run" : ""));
+            TOutputOptions options{create, 1, "/a"};
+            bool noticeShown = false;
+            ModalAnswer answer([&](QWidget*) {
+                noticeShown = Find("RunNotice")->isVisible();
+                EXPECT_EQ(Enabled("EditOutputDirectory"), create);
+                EXPECT_EQ(Enabled("VerifyCopies"), create);
+                Click("Button3");
+            });
+            Form.Execute(options, run);
+            EXPECT_EQ(noticeShown, run);
+        }
+    }
+}
+
+// Tab goes from OK to Cancel, and from Cancel back round to the pages.
+TEST_F(PreferencesOutputTest, TabGoesFromOkToCancel) {
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+    QWidget* ok = Find("Button2");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Find("Button3"));
+    QTest::keyClick(Find("Button3"), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), ok);
 }
 
 } // namespace

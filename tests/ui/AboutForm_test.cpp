@@ -197,7 +197,7 @@ TEST_F(AboutForm, OkButtonAndEscapeCloseTheBox) {
     EXPECT_FALSE(About().isVisible());
 }
 
-TEST_F(AboutForm, ThanksWindowClosesByItsButtonOnly) {
+TEST_F(AboutForm, ThanksWindowClosesByItsButtonAndByEscape) {
     StartWithProfile();
     Show();
     EXPECT_EQ(Thank().windowTitle(), "感谢");
@@ -206,7 +206,8 @@ TEST_F(AboutForm, ThanksWindowClosesByItsButtonOnly) {
     EXPECT_EQ(Thank().FaceIco->pos(), QPoint(8, 292));
     Thank().show();
     QTest::keyClick(&Thank(), Qt::Key_Escape);
-    EXPECT_TRUE(Thank().isVisible());
+    EXPECT_FALSE(Thank().isVisible());
+    Thank().show();
     Thank().Button1->click();
     EXPECT_FALSE(Thank().isVisible());
 }

@@ -8,6 +8,7 @@
 #include "queue/gui/ActivityPanel.h"
 
 #include <QAction>
+#include <QShortcut>
 
 void TMainForm::CreateCheck() {
     // The fix run and the check address rows by their place: no sort while either goes.
@@ -17,6 +18,11 @@ void TMainForm::CreateCheck() {
                                              *m_fixRunView, *Panel1);
     connect(m_checkRun.get(), &TCheckRun::Ended, this,
             [this] { RunCommand(&TMainForm::CheckEnded); });
+    // Escape stops a check as its Stop button does. It is on only while a check goes, so it
+    // never takes Escape from the other windows.
+    m_checkEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_checkEscape->setEnabled(false);
+    connect(m_checkEscape, &QShortcut::activated, this, [this] { m_checkRun->Stop(); });
 }
 
 bool TMainForm::CheckActive() const {
@@ -31,6 +37,7 @@ void TMainForm::menuCheckClick() {
     }
     m_checkRun->Start();
     if (CheckActive()) {
+        m_checkEscape->setEnabled(true);
         DeleteFile1->setEnabled(false);
         menuSaveReport->setEnabled(false);
     }
@@ -39,6 +46,7 @@ void TMainForm::menuCheckClick() {
 void TMainForm::CheckEnded() {
     // The check shares the fix run's panel and its progress on the desktop's launcher.
     m_fixRunView->RunWatch().Dismiss();
+    m_checkEscape->setEnabled(false);
     DeleteFile1->setEnabled(true);
     menuSaveReport->setEnabled(!m_checkRun->Report().empty());
 }

@@ -46,6 +46,8 @@ void TMainForm::CreateMainMenu() {
     item(File1, "AddFile1", "添加文件", Qt::Key_F2, 3, &TMainForm::AddFile1Click);
     DeleteFile1 =
         item(File1, "DeleteFile1", "删除文件", Qt::Key_F3, 4, &TMainForm::Deletefile1Click);
+    // Delete as well, the key a queue's rows are deleted with elsewhere; the menu shows F3.
+    DeleteFile1->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(Qt::Key_Delete)});
     separator(File1, "N2");
     item(File1, "Close1", "退出", 0, -1, &TMainForm::Close1Click);
 

@@ -468,6 +468,6 @@ void TMainForm::LoadFaceImages() {
 
 void TMainForm::Preferences1Click() {
     if (m_windows.Form2) {
-        m_windows.Form2->Execute(m_state.OutputOptions);
+        m_windows.Form2->Execute(m_state.OutputOptions, m_fixRun->Active());
     }
 }

@@ -15,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class QShortcut;
 class QTimer;
 class QToolBar;
 class QTreeView;
@@ -196,6 +197,7 @@ private:
     std::unique_ptr<TFixRun> m_fixRun;
     std::unique_ptr<TCheckColumn> m_checkColumn;
     std::unique_ptr<TCheckRun> m_checkRun;
+    QShortcut* m_checkEscape = nullptr;
     bool m_shown = false;
     // A close asked for during a run, carried out once the run has returned.
     bool m_closeAfterRun = false;

@@ -17,6 +17,7 @@ TOutputPage::TOutputPage(QWidget* parent) : QWidget(parent) {
     m_createFile = PlaceControl<QRadioButton>(this, "RadioButtonCreateFile", "创建文件", 20, 40);
 
     auto* group = new QGroupBox(this);
+    m_folders = group;
     group->setObjectName("GroupBox4");
     group->setGeometry(6, 70, 358, 120);
     m_outputDirOption1 =
@@ -40,6 +41,14 @@ TOutputPage::TOutputPage(QWidget* parent) : QWidget(parent) {
     auto* folders = new QButtonGroup(this);
     folders->addButton(m_outputDirOption1);
     folders->addButton(m_outputDirOption2);
+    connect(m_noCreateFile, &QRadioButton::toggled, this, &TOutputPage::EnableCopyOptions);
+}
+
+void TOutputPage::EnableCopyOptions() {
+    const bool copies = !m_noCreateFile->isChecked();
+    m_folders->setEnabled(copies);
+    m_verifyCopies->setEnabled(copies);
+    m_salvageReads->setEnabled(copies);
 }
 
 void TOutputPage::TransferIn(const TOutputOptions& options) {

@@ -6,13 +6,14 @@
 #include <string>
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The Preferences dialog's page of the output options: create copies or not, and where.
-// It has no enabling rules: the folder field and its browse button stay usable. Below the
-// folder group, two check boxes turn on the run's additions: verified copies and salvage.
+// The Preferences dialog's page of the output options: create copies or not, and where. Below
+// the folder group, two check boxes turn on the run's additions: verified copies and salvage.
+// With "没有创建文件" chosen the folder group and both boxes are disabled: they concern copies.
 class TOutputPage final : public QWidget {
     Q_OBJECT
 
@@ -34,10 +35,13 @@ public:
 private:
     Q_DISABLE_COPY_MOVE(TOutputPage)
 
+    void EnableCopyOptions();
+
     QRadioButton* m_noCreateFile;
     QRadioButton* m_createFile;
     QRadioButton* m_outputDirOption1;
     QRadioButton* m_outputDirOption2;
+    QGroupBox* m_folders;
     QLineEdit* m_editOutputDirectory;
     QPushButton* m_directoryBrowse;
     QCheckBox* m_verifyCopies;

@@ -55,6 +55,13 @@ TForm2::TForm2(Platform& platform, std::string programFolder, QWidget* parent)
     Button3 = new QPushButton("取消", this);
     Button3->setObjectName("Button3");
     Button3->setGeometry(311, 272, 75, 25);
+    setTabOrder(Button2, Button3);
+    // Beside the buttons, so it shows on every page: the media pages' choices count too.
+    RunNotice = new QLabel(QString::fromUtf8("修复正在进行：更改从下一个文件开始生效。"), this);
+    RunNotice->setObjectName("RunNotice");
+    RunNotice->setGeometry(46, 268, 174, 34);
+    RunNotice->setWordWrap(true);
+    RunNotice->hide();
 
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
@@ -76,8 +83,9 @@ void TForm2::ConnectMediaPage(TMediaPage* page, const std::array<ClickHandler, 5
     }
 }
 
-void TForm2::Execute(TOutputOptions& options) {
+void TForm2::Execute(TOutputOptions& options, bool runActive) {
     TransferIn(options);
+    RunNotice->setVisible(runActive);
     Accepted = false;
     exec();
     if (Accepted) {

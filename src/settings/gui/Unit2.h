@@ -24,7 +24,8 @@ class TForm2 final : public QDialog {
 public:
     TForm2(Platform& platform, std::string programFolder, QWidget* parent = nullptr);
 
-    void Execute(TOutputOptions& options);
+    // While a fix run is going the output page says that its next file takes the options.
+    void Execute(TOutputOptions& options, bool runActive = false);
     void TransferIn(const TOutputOptions& options);
     void TransferOut(TOutputOptions& options) const;
     // The picture page and its tab disappear; its keys are still loaded and saved.
@@ -86,4 +87,6 @@ private:
     QLabel* FaceIco;
     QPushButton* Button2;
     QPushButton* Button3;
+    // Shown while a fix run goes: its next file takes the options.
+    QLabel* RunNotice;
 };

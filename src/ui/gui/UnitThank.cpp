@@ -3,7 +3,6 @@
 #include "widgets/FaceIco.h"
 #include "widgets/SimSunFont.h"
 
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -36,12 +35,4 @@ TThankForm::TThankForm(Platform& platform, std::string programFolder, QWidget* p
 
 void TThankForm::Button1Click() {
     close();
-}
-
-void TThankForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -22,10 +22,6 @@ public:
     QPushButton* Button1;
     QLabel* FaceIco;
 
-protected:
-    // The window has no cancel button: Escape leaves it open.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Q_DISABLE_COPY_MOVE(TThankForm)
 
