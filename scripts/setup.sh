@@ -7,7 +7,7 @@ VELMORA_PACKAGES=(
     qt6-base-dev qt6-multimedia-dev libjpeg62-turbo-dev libgtest-dev
     xvfb xauth fonts-wqy-microhei fonts-arphic-uming xdg-utils
     libavformat-dev libavcodec-dev libavutil-dev libpng-dev
-    libfuse3-dev fuse3 gddrescue parallel groff-base flac
+    libfuse3-dev fuse3 gddrescue parallel groff-base flac xdotool openbox
     desktop-file-utils appstream dpkg-dev file
 )
 VELMORA_BUILD_DIR="${VELMORA_BUILD_DIR:-build}"

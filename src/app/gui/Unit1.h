@@ -26,6 +26,7 @@ class TCheckColumn;
 class TCheckRun;
 class TLanguageSwitch;
 class TSkinSwitch;
+class TQueueDrop;
 
 // The main window: the file queue, the fix run and its activity panel, the menu and tool bar,
 // and the create, show and close sequences of the program.
@@ -45,6 +46,9 @@ public:
     void ShellOpen(const std::string& target);
     // Runs a command handler so that its errors end up in the error box.
     void RunCommand(void (TMainForm::*handler)());
+    // Files and folders given on the command line, here or by a later start: queued as a drop
+    // of them is, with the window brought to the front.
+    void OpenHandedFiles(const std::vector<std::string>& paths);
 
     // Applies the language file of the language to the window and to the message list.
     void LocaliseForm(const std::string& language, QWidget* window);
@@ -194,6 +198,7 @@ private:
     std::unique_ptr<TLanguageSwitch> m_languages;
     std::unique_ptr<TFixRunView> m_fixRunView;
     std::unique_ptr<TQueueList> m_queue;
+    TQueueDrop* m_queueDrop = nullptr;
     std::unique_ptr<TFixRun> m_fixRun;
     std::unique_ptr<TCheckColumn> m_checkColumn;
     std::unique_ptr<TCheckRun> m_checkRun;

@@ -31,6 +31,10 @@ TQueueDrop::TQueueDrop(QWidget& window, TQueueList& queue) : QObject(&window), m
     window.installEventFilter(this);
 }
 
+void TQueueDrop::QueuePaths(const std::vector<std::string>& paths) {
+    m_queue.AppendFiles(CollectDroppedFiles(paths, m_queue.Filter));
+}
+
 bool TQueueDrop::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -45,7 +49,7 @@ bool TQueueDrop::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        m_queue.AppendFiles(CollectDroppedFiles(LocalPaths(drop->mimeData()), m_queue.Filter));
+        QueuePaths(LocalPaths(drop->mimeData()));
         drop->acceptProposedAction();
         return true;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <string>
+#include <vector>
 
 class QWidget;
 class TQueueList;
@@ -14,6 +16,9 @@ class TQueueDrop final : public QObject {
 public:
     // Lives as long as the window.
     TQueueDrop(QWidget& window, TQueueList& queue);
+
+    // Queues the files and folders as a drop of them does: also what a start hands over.
+    void QueuePaths(const std::vector<std::string>& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
