@@ -71,18 +71,15 @@ public:
         if ((width != 16 && width != 32) || m_bits > width) {
             return false;
         }
-        const bool planar = av_sample_fmt_is_planar(format) != 0;
         const int channels = frame.ch_layout.nb_channels;
         m_buffer.resize(static_cast<std::size_t>(frame.nb_samples) * channels * m_bytes);
-        unsigned char* out = m_buffer.data();
-        for (int i = 0; i < frame.nb_samples; ++i) {
-            for (int c = 0; c < channels; ++c) {
-                const std::int32_t value = Sample(frame, planar, channels, c, i, width);
-                const auto bits = static_cast<std::uint32_t>(value >> (width - m_bits));
-                for (int b = 0; b < m_bytes; ++b) {
-                    *out++ = static_cast<unsigned char>(bits >> (8 * b));
-                }
-            }
+        const bool planar = av_sample_fmt_is_planar(format) != 0;
+        if (width == 16) {
+            planar ? InterleaveBytes<std::int16_t, true>(frame, channels)
+                   : InterleaveBytes<std::int16_t, false>(frame, channels);
+        } else {
+            planar ? InterleaveBytes<std::int32_t, true>(frame, channels)
+                   : InterleaveBytes<std::int32_t, false>(frame, channels);
         }
         m_hash.addData(QByteArrayView(m_buffer.data(), static_cast<qsizetype>(m_buffer.size())));
         return true;
@@ -94,14 +91,35 @@ public:
     }
 
 private:
-    static std::int32_t Sample(const AVFrame& frame, bool planar, int channels, int channel,
-                               int index, int width) {
-        const int plane = planar ? channel : 0;
-        const int at = planar ? index : index * channels + channel;
-        if (width == 16) {
-            return reinterpret_cast<const std::int16_t*>(frame.extended_data[plane])[at];
+    template <typename Sample, bool Planar>
+    void InterleaveBytes(const AVFrame& frame, int channels) {
+        switch (m_bytes) {
+        case 1:
+            return Interleave<Sample, Planar, 1>(frame, channels);
+        case 2:
+            return Interleave<Sample, Planar, 2>(frame, channels);
+        case 3:
+            return Interleave<Sample, Planar, 3>(frame, channels);
+        default:
+            return Interleave<Sample, Planar, 4>(frame, channels);
         }
-        return reinterpret_cast<const std::int32_t*>(frame.extended_data[plane])[at];
+    }
+
+    // The frame's samples, channel by channel within each sample time, into the buffer.
+    template <typename Sample, bool Planar, int Bytes>
+    void Interleave(const AVFrame& frame, int channels) {
+        const int shift = 8 * static_cast<int>(sizeof(Sample)) - m_bits;
+        unsigned char* out = m_buffer.data();
+        const auto* const* planes = reinterpret_cast<const Sample* const*>(frame.extended_data);
+        for (int i = 0; i < frame.nb_samples; ++i) {
+            for (int c = 0; c < channels; ++c) {
+                const Sample value = Planar ? planes[c][i] : planes[0][i * channels + c];
+                const auto bits = static_cast<std::uint32_t>(value >> shift);
+                for (int b = 0; b < Bytes; ++b) {
+                    *out++ = static_cast<unsigned char>(bits >> (8 * b));
+                }
+            }
+        }
     }
 
     const int m_bits;
