@@ -229,7 +229,7 @@ TrackFinding CheckTrack(TFileBytes& file, const Box& stbl, const Ranges& data) {
         sample += count;
         const std::int64_t end = static_cast<std::int64_t>(*start) + *bytes;
         finding.SamplesEnd = std::max(finding.SamplesEnd, end);
-        if (!finding.Outside && end <= file.Size() &&
+        if (count > 0 && !finding.Outside && end <= file.Size() &&
             !Inside(data, static_cast<std::int64_t>(*start), end)) {
             finding.Outside = static_cast<std::int64_t>(*start);
         }
@@ -242,7 +242,9 @@ TrackFinding CheckTrack(TFileBytes& file, const Box& stbl, const Ranges& data) {
 TFormatFindings FindMp4Faults(TFileBytes& file) {
     Ranges data;
     std::optional<Box> moov;
-    bool fragments = false;
+    // Where else the index may be: in a meta box of a HEIF or AVIF picture, or in another file
+    // for a fragment of a stream (moof boxes, as a DASH segment holds).
+    bool indexElsewhere = false;
     for (std::int64_t offset = 0; offset < file.Size();) {
         const std::optional<Box> box = ReadBox(file, offset, file.Size());
         if (!box) {
@@ -253,14 +255,13 @@ TFormatFindings FindMp4Faults(TFileBytes& file) {
         } else if (box->Type == Type("moov") && box->End <= file.Size()) {
             moov = box;
         }
-        fragments = fragments || box->Type == Type("moof");
+        indexElsewhere = indexElsewhere || box->Type == Type("moof") || box->Type == Type("meta");
         offset = box->End;
     }
-    // A fragment of a stream (moof boxes, as a DASH segment holds) has its index elsewhere.
     if (!moov) {
-        return {std::nullopt, fragments ? std::nullopt
-                                        : std::optional<TCheckError>(TCheckError{
-                                              -1, -1, "no index: the file has no moov box"})};
+        return {std::nullopt, indexElsewhere ? std::nullopt
+                                             : std::optional<TCheckError>(TCheckError{
+                                                   -1, -1, "no index: the file has no moov box"})};
     }
     TFormatFindings found;
     std::int64_t samplesEnd = 0;

@@ -203,17 +203,29 @@ std::string Table(const std::vector<std::uint64_t>& values, int bytes) {
 const std::string Ftyp = Box("ftyp", "isom" + Be(0, 4) + "isommp41");
 constexpr std::uint64_t MediaData = 24 + 8; // after ftyp and mdat's header
 
+// stsc's runs: from a first chunk on (counted from 1), chunks of so many samples.
+using Runs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
 struct Track {
     std::vector<std::uint64_t> Chunks{MediaData, MediaData + 200};
     bool WideOffsets = false;
     std::string DataReference; // a dinf box; empty for none
+    Runs SamplesPerChunk{{1, 2}};
 };
 
 // Four samples of 100, 100, 200 and 300 bytes, two in each chunk.
+std::string SampleToChunk(const Runs& runs) {
+    std::string table = Be(runs.size(), 4);
+    for (const auto& [firstChunk, samples] : runs) {
+        table += Be(firstChunk, 4) + Be(samples, 4) + Be(1, 4);
+    }
+    return FullBox("stsc", table);
+}
+
 std::string Mp4(const Track& track = {}, bool withIndex = true) {
     const std::string stbl =
         Box("stbl", FullBox("stsz", Be(0, 4) + Table({100, 100, 200, 300}, 4)) +
-                        FullBox("stsc", Be(1, 4) + Be(1, 4) + Be(2, 4) + Be(1, 4)) +
+                        SampleToChunk(track.SamplesPerChunk) +
                         FullBox(track.WideOffsets ? "co64" : "stco",
                                 Table(track.Chunks, track.WideOffsets ? 8 : 4)));
     const std::string moov =
@@ -228,49 +240,57 @@ std::string DataReference(bool here) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mp4, ContainerFaults,
-    testing::Values(ContainerCase{"Whole", [] { return Mp4(); }, Nothing},
-                    ContainerCase{"SamplesPastTheEnd",
-                                  [] {
-                                      return Mp4({{MediaData, 5000}, false, ""});
-                                  },
-                                  [](const std::string&) {
-                                      return Expected{5500, ""};
-                                  }},
-                    ContainerCase{"WideOffsetsPastTheEnd",
-                                  [] {
-                                      return Mp4({{MediaData, 6000}, true, ""});
-                                  },
-                                  [](const std::string&) {
-                                      return Expected{6500, ""};
-                                  }},
-                    ContainerCase{"SamplesOutsideTheMediaData",
-                                  [] {
-                                      return Mp4({{MediaData, 2}, false, ""});
-                                  },
-                                  [](const std::string&) {
-                                      return FaultOnly(
-                                          "the index puts samples at byte 2, outside the media "
-                                          "data");
-                                  }},
-                    ContainerCase{"DataInThisFileByReference",
-                                  [] {
-                                      return Mp4({{MediaData, 5000}, false, DataReference(true)});
-                                  },
-                                  [](const std::string&) {
-                                      return Expected{5500, ""};
-                                  }},
-                    ContainerCase{"DataInAnotherFile",
-                                  [] {
-                                      return Mp4({{MediaData, 5000}, false, DataReference(false)});
-                                  },
-                                  Nothing},
-                    ContainerCase{"NoIndex", [] { return Mp4({}, false); },
-                                  [](const std::string&) {
-                                      return FaultOnly("no index: the file has no moov box");
-                                  }},
-                    ContainerCase{"FragmentWithoutIndex",
-                                  [] { return Ftyp + Box("moof", "") + Box("mdat", "x"); },
-                                  Nothing}),
+    testing::Values(
+        ContainerCase{"Whole", [] { return Mp4(); }, Nothing},
+        ContainerCase{"SamplesPastTheEnd",
+                      [] {
+                          return Mp4({{MediaData, 5000}, false, "", {{1, 2}}});
+                      },
+                      [](const std::string&) {
+                          return Expected{5500, ""};
+                      }},
+        ContainerCase{"WideOffsetsPastTheEnd",
+                      [] {
+                          return Mp4({{MediaData, 6000}, true, "", {{1, 2}}});
+                      },
+                      [](const std::string&) {
+                          return Expected{6500, ""};
+                      }},
+        ContainerCase{"SamplesOutsideTheMediaData",
+                      [] {
+                          return Mp4({{MediaData, 2}, false, "", {{1, 2}}});
+                      },
+                      [](const std::string&) {
+                          return FaultOnly("the index puts samples at byte 2, outside the media "
+                                           "data");
+                      }},
+        ContainerCase{"DataInThisFileByReference",
+                      [] {
+                          return Mp4({{MediaData, 5000}, false, DataReference(true), {{1, 2}}});
+                      },
+                      [](const std::string&) {
+                          return Expected{5500, ""};
+                      }},
+        ContainerCase{"DataInAnotherFile",
+                      [] {
+                          return Mp4({{MediaData, 5000}, false, DataReference(false), {{1, 2}}});
+                      },
+                      Nothing},
+        ContainerCase{
+            "NoIndex", [] { return Mp4({}, false); },
+            [](const std::string&) { return FaultOnly("no index: the file has no moov box"); }},
+        ContainerCase{"FragmentWithoutIndex",
+                      [] { return Ftyp + Box("moof", "") + Box("mdat", "x"); }, Nothing},
+        // A HEIF or AVIF picture: its items are indexed by a meta box.
+        ContainerCase{"PictureIndexedByItsMetaBox",
+                      [] { return Ftyp + FullBox("meta", "") + Box("mdat", "x"); }, Nothing},
+        // A chunk that the table gives no samples holds no bytes anywhere.
+        ContainerCase{
+            "ChunkWithoutSamples",
+            [] {
+                return Mp4({{0, MediaData, MediaData + 200}, false, "", {{1, 0}, {2, 2}}});
+            },
+            Nothing}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The encoders' own files hold together; damage in the middle of a Matroska file fails a
