@@ -39,19 +39,23 @@ bool NameOrder(const FolderEntry& a, const FolderEntry& b) {
 }
 
 void CollectFolder(const std::string& folder, const TNameMatch& match,
-                   std::vector<std::string>& files) {
+                   std::vector<std::string>& files, int& passedOver) {
     std::vector<FolderEntry> entries = ListFolder(folder);
     std::sort(entries.begin(), entries.end(), NameOrder);
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     for (const FolderEntry& entry : entries) {
-        if (!entry.Name.starts_with('.') && entry.Kind == PathKind::File &&
-            match.Matches(TextOfBytes(entry.Name))) {
+        if (entry.Name.starts_with('.') || entry.Kind != PathKind::File) {
+            continue;
+        }
+        if (match.Matches(TextOfBytes(entry.Name))) {
             files.push_back(prefix + entry.Name);
+        } else {
+            ++passedOver;
         }
     }
     for (const FolderEntry& entry : entries) {
         if (!entry.Name.starts_with('.') && entry.Kind == PathKind::Folder && !entry.Link) {
-            CollectFolder(prefix + entry.Name, match, files);
+            CollectFolder(prefix + entry.Name, match, files, passedOver);
         }
     }
 }
@@ -72,17 +76,23 @@ QStringList FilterPatterns(const QString& filter) {
 }
 
 std::vector<std::string> CollectDroppedFiles(const std::vector<std::string>& droppedPaths,
-                                             const QString& filter) {
+                                             const QString& filter, int* passedOver) {
     const TNameMatch match(FilterPatterns(filter));
     std::vector<std::string> files;
+    int passed = 0;
     for (const std::string& path : droppedPaths) {
         const PathKind kind = KindOf(path);
         if (kind == PathKind::Folder) {
-            CollectFolder(path, match, files);
+            CollectFolder(path, match, files, passed);
         } else if (kind == PathKind::File &&
                    match.Matches(TextOfBytes(SplitQueuedPath(path).File))) {
             files.push_back(path);
+        } else {
+            ++passed;
         }
+    }
+    if (passedOver != nullptr) {
+        *passedOver = passed;
     }
     return files;
 }

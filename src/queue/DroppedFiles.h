@@ -12,6 +12,7 @@ QStringList FilterPatterns(const QString& filter);
 // What a drop queues, in order: each dropped file whose name matches one of the filter's
 // patterns, and for each dropped folder the matching files under it, a folder's files in name
 // order before its subfolders in name order. Hidden entries and linked folders are passed over.
-// Paths are bytes: names that are not UTF-8 are found and kept exactly.
+// Paths are bytes: names that are not UTF-8 are found and kept exactly. passedOver, when given,
+// counts the files the filter turned away and dropped paths that are no file or folder.
 std::vector<std::string> CollectDroppedFiles(const std::vector<std::string>& droppedPaths,
-                                             const QString& filter);
+                                             const QString& filter, int* passedOver = nullptr);

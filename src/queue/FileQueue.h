@@ -18,6 +18,9 @@ public:
     const tListType& operator[](std::size_t index) const { return m_entries[index]; }
 
     void Append(std::string fullPath);
+    // The paths that are not queued yet, each once, in their order; alreadyQueued counts the rest.
+    std::vector<std::string> NotQueued(std::vector<std::string> fullPaths,
+                                       int& alreadyQueued) const;
     // Removes the entries of the merged runs in one pass; the later entries move down.
     void deldata(const std::vector<TRowRun>& runs);
     // Puts the entries in a new order: entry i is the former entry order[i]. order holds every

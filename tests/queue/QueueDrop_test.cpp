@@ -1,8 +1,10 @@
 #include "app/gui/Unit1.h"
 #include "platform/FileUrlPath.h"
+#include "queue/DropText.h"
 #include "queue/DroppedFiles.h"
 #include "queue/MediaFilter.h"
 #include "queue/gui/QueueModel.h"
+#include "queue/gui/RunEndLine.h"
 #include "support/ProgramFixture.h"
 #include "support/QueueRows.h"
 
@@ -67,6 +69,8 @@ protected:
         return rows;
     }
 
+    QString EndLine() { return Find<TRunEndLine>("RunEndLine")->Text(); }
+
     QTreeView* Lv = nullptr;
 };
 
@@ -97,6 +101,40 @@ TEST_F(QueueDrop, TwoFilesAndAFolderAreQueuedAfterTheRowsThereAre) {
     const TFileQueue& queue = MainForm().State().FileQueue;
     ASSERT_EQ(queue.Count(), 7u);
     EXPECT_EQ(queue[4].FullPath, (root + "album/cd2/c.ogg").toStdString());
+    // notes.txt and cover.txt; the hidden file is not counted, as it is not shown.
+    EXPECT_EQ(EndLine(), QString::fromUtf8("跳过 2 个不支持的文件"));
+}
+
+// A file is queued once: a drop passes over the files already queued, also one given twice in
+// the same drop, and says so; a drop that takes everything leaves the line as it was.
+TEST_F(QueueDrop, FilesAlreadyQueuedArePassedOverAndTold) {
+    const QString song = Make("song.mp3");
+    const QString clip = Make("clip.avi");
+    const QString notes = Make("notes.txt");
+    AddFiles({song.toStdString()});
+    ASSERT_TRUE(Drop(*Urls({clip, song, clip, notes})));
+    EXPECT_EQ(Rows(), (QStringList{"1 song.mp3 " + QString::fromStdString(Folder.Folder()),
+                                   "2 clip.avi " + QString::fromStdString(Folder.Folder())}));
+    EXPECT_EQ(EndLine(), QString::fromUtf8("跳过 1 个不支持的文件和 2 个已在列表中的文件"));
+    ASSERT_TRUE(Drop(*Urls({Make("new.wav")})));
+    EXPECT_EQ(RowCount(Lv), 3);
+    EXPECT_EQ(EndLine(), QString::fromUtf8("跳过 1 个不支持的文件和 2 个已在列表中的文件"));
+    ASSERT_TRUE(Drop(*Urls({song})));
+    EXPECT_EQ(RowCount(Lv), 3);
+    EXPECT_EQ(EndLine(), QString::fromUtf8("跳过 1 个已在列表中的文件"));
+}
+
+TEST(DropText, SaysOnlyWhatWasPassedOver) {
+    struct Case {
+        int unsupported;
+        int alreadyQueued;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 0, ""}, Case{3, 0, "跳过 3 个不支持的文件"},
+                          Case{0, 1, "跳过 1 个已在列表中的文件"},
+                          Case{2, 5, "跳过 2 个不支持的文件和 5 个已在列表中的文件"}}) {
+        EXPECT_EQ(DropText(c.unsupported, c.alreadyQueued), c.text);
+    }
 }
 
 TEST_F(QueueDrop, DataWithoutLocalFilesIsRefused) {

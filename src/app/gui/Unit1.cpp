@@ -74,7 +74,9 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
                                                  m_state.ProgramFolder, *Panel1, Image, *Timer2);
     m_queue = std::make_unique<TQueueList>(*Lv, m_state.FileQueue, m_platform.dialogs, IcoList,
                                            ResultIco, this);
-    m_queueDrop = new TQueueDrop(*this, *m_queue);
+    m_queueDrop = new TQueueDrop(*this, *m_queue, [this](const std::string& text) {
+        RunEndLine->Show(text, std::string());
+    });
     // The sound is found beside the program: the add dialog may move the current directory.
     m_fixRun = std::make_unique<TFixRun>(*m_queue, *m_fixRunView, m_state.OutputOptions,
                                          m_state.FixRun, m_platform.shell, m_platform.sound,

@@ -1,6 +1,7 @@
 #include "queue/gui/QueueDrop.h"
 
 #include "platform/FileUrlPath.h"
+#include "queue/DropText.h"
 #include "queue/DroppedFiles.h"
 #include "queue/gui/QueueList.h"
 
@@ -26,13 +27,20 @@ std::vector<std::string> LocalPaths(const QMimeData* data) {
 
 } // namespace
 
-TQueueDrop::TQueueDrop(QWidget& window, TQueueList& queue) : QObject(&window), m_queue(queue) {
+TQueueDrop::TQueueDrop(QWidget& window, TQueueList& queue,
+                       std::function<void(const std::string&)> tell)
+    : QObject(&window), m_queue(queue), m_tell(std::move(tell)) {
     window.setAcceptDrops(true);
     window.installEventFilter(this);
 }
 
 void TQueueDrop::QueuePaths(const std::vector<std::string>& paths) {
-    m_queue.AppendFiles(CollectDroppedFiles(paths, m_queue.Filter));
+    int unsupported = 0;
+    const int alreadyQueued =
+        m_queue.AppendNewFiles(CollectDroppedFiles(paths, m_queue.Filter, &unsupported));
+    if (const std::string text = DropText(unsupported, alreadyQueued); !text.empty()) {
+        m_tell(text);
+    }
 }
 
 bool TQueueDrop::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,14 +9,15 @@ class QWidget;
 class TQueueList;
 
 // Files and folders dropped on the window are queued like files from the add dialog, under
-// the queue's filter (see CollectDroppedFiles). A drop during a run waits for the next run,
-// as an add does: the run has counted its rows at its start.
+// the queue's filter (see CollectDroppedFiles), each file once. A drop during a run waits for
+// the next run, as an add does: the run has counted its rows at its start. What a drop passes
+// over (files of other types, files already queued) is told, so nothing vanishes unsaid.
 class TQueueDrop final : public QObject {
     Q_OBJECT
 
 public:
-    // Lives as long as the window.
-    TQueueDrop(QWidget& window, TQueueList& queue);
+    // Lives as long as the window. tell: shows what a drop passed over.
+    TQueueDrop(QWidget& window, TQueueList& queue, std::function<void(const std::string&)> tell);
 
     // Queues the files and folders as a drop of them does: also what a start hands over.
     void QueuePaths(const std::vector<std::string>& paths);
@@ -27,4 +29,5 @@ private:
     Q_DISABLE_COPY_MOVE(TQueueDrop)
 
     TQueueList& m_queue;
+    const std::function<void(const std::string&)> m_tell;
 };

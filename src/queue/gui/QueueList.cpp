@@ -1,6 +1,7 @@
 #include "queue/gui/QueueList.h"
 
 #include "platform/gui/Dialogs.h"
+#include "queue/FileQueue.h"
 #include "queue/FileResult.h"
 #include "queue/MediaFilter.h"
 #include "queue/gui/QueueModel.h"
@@ -22,8 +23,8 @@ constexpr int DirectoryWidth = 300;
 TQueueList::TQueueList(QTreeView& lv, TFileQueue& fileQueue, Dialogs& dialogs,
                        const TImageList& icons, const TImageList& resultIcons,
                        QWidget* dialogParent)
-    : Filter(QString::fromUtf8(DefaultMediaFilter)), Lv(lv), m_model(fileQueue, icons, resultIcons),
-      m_dialogs(dialogs), m_dialogParent(dialogParent) {
+    : Filter(QString::fromUtf8(DefaultMediaFilter)), Lv(lv), m_fileQueue(fileQueue),
+      m_model(fileQueue, icons, resultIcons), m_dialogs(dialogs), m_dialogParent(dialogParent) {
     Lv.setModel(&m_model);
     QHeaderView* header = Lv.header();
     Lv.setColumnWidth(TQueueModel::NumberColumn, NumberWidth);
@@ -58,6 +59,12 @@ void TQueueList::AppendFiles(std::vector<std::string> fullPaths) {
     m_sortOrder = Qt::AscendingOrder;
     ShowSortOrder();
     FitNumberColumn();
+}
+
+int TQueueList::AppendNewFiles(std::vector<std::string> fullPaths) {
+    int alreadyQueued = 0;
+    AppendFiles(m_fileQueue.NotQueued(std::move(fullPaths), alreadyQueued));
+    return alreadyQueued;
 }
 
 void TQueueList::DeleteSelectedRows() {

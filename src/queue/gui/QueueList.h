@@ -41,6 +41,8 @@ public:
     void AddFilesFromDialog();
     // Appends the files at these full paths as the add dialog does, numbered on from the last row.
     void AppendFiles(std::vector<std::string> fullPaths);
+    // Appends those of the files that are not queued yet; returns how many were.
+    int AppendNewFiles(std::vector<std::string> fullPaths);
     // Removes the selected rows and their entries; the rows after them are numbered anew.
     void DeleteSelectedRows();
     void SelectAll();
@@ -67,6 +69,7 @@ private:
     void ShowSortOrder();
 
     QTreeView& Lv;
+    const TFileQueue& m_fileQueue;
     TQueueModel m_model;
     Dialogs& m_dialogs;
     QWidget* const m_dialogParent;
