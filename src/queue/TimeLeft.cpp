@@ -6,23 +6,26 @@ namespace {
 
 constexpr std::int64_t MinimumElapsedMs = 500;
 
-std::string Format(const char* format, double value) {
+// The products below pass 64 bits for big runs; GCC and Clang have this integer as an extension.
+__extension__ using Int128 = __int128;
+
+std::string Rate(double value, int decimals, const char* unit) {
     char text[32];
-    std::snprintf(text, sizeof text, format, value);
+    std::snprintf(text, sizeof text, "%.*f %s/s", decimals, value, unit);
     return text;
 }
 
 std::string RateText(double bytesPerSecond) {
     if (bytesPerSecond >= 1e9) {
-        return Format("%.1f GB/s", bytesPerSecond / 1e9);
+        return Rate(bytesPerSecond / 1e9, 1, "GB");
     }
     if (bytesPerSecond >= 1e7) {
-        return Format("%.0f MB/s", bytesPerSecond / 1e6);
+        return Rate(bytesPerSecond / 1e6, 0, "MB");
     }
     if (bytesPerSecond >= 1e6) {
-        return Format("%.1f MB/s", bytesPerSecond / 1e6);
+        return Rate(bytesPerSecond / 1e6, 1, "MB");
     }
-    return Format("%.0f KB/s", bytesPerSecond / 1e3);
+    return Rate(bytesPerSecond / 1e3, 0, "KB");
 }
 
 std::string DurationText(std::int64_t seconds) {
@@ -46,9 +49,9 @@ std::string TimeLeftText(std::int64_t doneBytes, std::int64_t totalBytes, std::i
     }
     const double rate = static_cast<double>(doneBytes) * 1000.0 / static_cast<double>(elapsedMs);
     const std::int64_t remaining = totalBytes > doneBytes ? totalBytes - doneBytes : 0;
-    // remaining / rate, rounded up, in exact integers: the product passes 64 bits for big runs.
-    const __int128 numerator = static_cast<__int128>(remaining) * elapsedMs;
-    const __int128 denominator = static_cast<__int128>(doneBytes) * 1000;
+    // remaining / rate, rounded up, in exact integers.
+    const Int128 numerator = static_cast<Int128>(remaining) * elapsedMs;
+    const Int128 denominator = static_cast<Int128>(doneBytes) * 1000;
     const auto seconds = static_cast<std::int64_t>((numerator + denominator - 1) / denominator);
     return RateText(rate) + " \u00b7 " + DurationText(seconds) + " left";
 }
