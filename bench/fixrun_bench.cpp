@@ -256,7 +256,7 @@ int RunFiles(int count, std::int64_t kib) {
         expectCopies(out, "the window");
     }
     std::printf("folder: %d files of %lld KiB, page cache warm; best of %d rounds\n", count,
-                (long long)kib, Rounds);
+                static_cast<long long>(kib), Rounds);
     const char* what[] = {"cp -r", "engine", "window"};
     for (int i = 0; i < 3; ++i) {
         std::printf("%-7s %8.3f s  %8.3f ms a file\n", what[i], best[i], best[i] * 1e3 / count);
@@ -355,7 +355,8 @@ int Run(int argc, char** argv) {
     ::getrusage(RUSAGE_SELF, &usage);
     const long peakMb = usage.ru_maxrss / 1024;
     const double mibPerSecond = double(size) / (1 << 20);
-    std::printf("file: %lld MiB, page cache warm; best of %d rounds\n", (long long)mib, Rounds);
+    std::printf("file: %lld MiB, page cache warm; best of %d rounds\n", static_cast<long long>(mib),
+                Rounds);
     const char* names[] = {"cp", "engine", "window"};
     for (int i = 0; i < 3; ++i) {
         std::printf("%-7s %8.3f s  %8.0f MiB/s\n", names[i], best[i], mibPerSecond / best[i]);
@@ -363,8 +364,10 @@ int Run(int argc, char** argv) {
     std::printf(
         "engine cadence per run: %lld file bar updates, %lld pumps, %lld face updates, %lld bar "
         "handovers\n",
-        (long long)(display.Steps / Rounds), (long long)(display.Pumps / Rounds),
-        (long long)(display.FaceUpdates / Rounds), (long long)(display.Handovers / Rounds));
+        static_cast<long long>(display.Steps / Rounds),
+        static_cast<long long>(display.Pumps / Rounds),
+        static_cast<long long>(display.FaceUpdates / Rounds),
+        static_cast<long long>(display.Handovers / Rounds));
     std::printf("cold input, best of %d rounds: cp+cmp %.3f s, verified run %.3f s\n", ColdRounds,
                 cpCmp, verified);
     std::printf("engine/cp=%.2f window/cp=%.2f verify/cp=%.2f peak_rss_mb=%ld\n", best[0] / best[1],

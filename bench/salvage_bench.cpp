@@ -181,11 +181,13 @@ int Run(int argc, char** argv) {
     }
     std::printf("file: %lld MiB on FUSE, %d bad ranges (%lld bytes), %d ms a failed read; best "
                 "of %d rounds\n",
-                (long long)mib, rangeCount, (long long)MapfileBytes(bad), delayMs, Rounds);
+                static_cast<long long>(mib), rangeCount, static_cast<long long>(MapfileBytes(bad)),
+                delayMs, Rounds);
     std::printf("ddrescue %8.3f s  rescued %lld bytes, %zu bad areas\n", theirs,
-                (long long)theirRescued, theirBad.size());
+                static_cast<long long>(theirRescued), theirBad.size());
     std::printf("salvage  %8.3f s  rescued %lld bytes, %zu bad areas, %lld pumps a run\n", ours,
-                (long long)ourRescued, ourBad.size(), (long long)(display.Pumps / Rounds));
+                static_cast<long long>(ourRescued), ourBad.size(),
+                static_cast<long long>(display.Pumps / Rounds));
     std::printf("bad sectors %s\n", ourBad == theirBad ? "the same" : "differ");
     std::printf("salvage/ddrescue=%.2f rescued/ddrescue=%.3f\n", theirs / ours,
                 double(ourRescued) / double(theirRescued));

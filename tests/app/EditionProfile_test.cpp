@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase{"SectionInOtherCase", "[program]\r\nSoftware=85756756\r\n", 2},
                     CodeCase{"KeyInOtherCase", "[Program]\r\nsoftware=85756756\r\n", 0},
                     CodeCase{"HexadecimalCode", "[Program]\r\nSoftware=$0517CF41\r\n", 1}),
-    [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CodeCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 TEST(EditionCodes, AnUnreadableInitializeFileRaises) {
     const ProgramFolderFixture folder;

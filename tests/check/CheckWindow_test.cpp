@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveReportReplacing,
                                                      std::nullopt},
                                          ReplaceCase{"BothExistAndYes", true, true, true},
                                          ReplaceCase{"BothExistAndNo", true, true, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // The error names the file that could not be written, here the page beside the CSV file.
 TEST_F(CheckWindow, SaveReportNamesTheFileItCannotWrite) {

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const std::string&) {
                           return Expected{static_cast<std::int64_t>(LiveMatroska().size()), ""};
                       }}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // --- MP4: boxes of a 32-bit size and a type, full boxes with a version and flags.
 
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return Mp4({{0, MediaData, MediaData + 200}, false, "", {{1, 0}, {2, 2}}});
             },
             Nothing}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // The encoders' own files hold together; damage in the middle of a Matroska file fails a
 // cluster's CRC-32, and a cut MP4 has its index cut off.

@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"zeroed.flac", "damaged: "}, VerdictCase{"whole.mkv", "OK"},
         VerdictCase{"truncated.mkv", "damaged: "}, VerdictCase{"zeroed.mkv", "damaged: "},
         VerdictCase{"text.mp4", "damaged: "}, VerdictCase{"notes.txt", "unknown format"}),
-    [](const auto& info) {
-        std::string name = info.param.Name;
+    [](const auto& testCase) {
+        std::string name = testCase.param.Name;
         for (char& c : name) {
             c = c == '.' ? '_' : c;
         }
@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NamedContent{"film.dat",
                                  [] { return ReadWhole(SampleMedia::Get().Path("whole.mp4")); },
                                  "OK"}),
-    [](const auto& info) {
-        std::string name = info.param.Name;
+    [](const auto& testCase) {
+        std::string name = testCase.param.Name;
         for (char& c : name) {
             c = c == '.' ? '_' : c;
         }

@@ -141,8 +141,8 @@ const DamageCase Cases[] = {
     {MediaKind::Wav, Damage::RandomBytes, U},
 };
 
-INSTANTIATE_TEST_SUITE_P(Damaged, DamageTable, testing::ValuesIn(Cases), [](const auto& info) {
-    std::string name = MediaExtension(info.param.Media) + "_" + DamageName(info.param.Harm);
+INSTANTIATE_TEST_SUITE_P(Damaged, DamageTable, testing::ValuesIn(Cases), [](const auto& testCase) {
+    std::string name = MediaExtension(testCase.param.Media) + "_" + DamageName(testCase.param.Harm);
     std::replace(name.begin(), name.end(), '-', '_');
     return name;
 });
@@ -231,6 +231,6 @@ INSTANTIATE_TEST_SUITE_P(
                        const std::size_t cluster = mkv.find("\x1F\x43\xB6\x75");
                        return Flipped(mkv, mkv.find("\xBF\x84", cluster) + 2);
                    }}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 } // namespace

@@ -148,6 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                  Id3Tag(6 * 417) + Mp3Frame(XingFrames) + Frames(6), "frames", 10, 6},
         SizeCase{"Mp3ShortOfItsVbriCounts", Mp3Frame(Vbri) + Frames(4), "bytes", 11 * 417, 5 * 417},
         SizeCase{"PlainText", "Shopping list\neggs\n", "", 0, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 } // namespace

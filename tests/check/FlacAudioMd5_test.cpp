@@ -113,6 +113,6 @@ TEST_P(FlacAudioMd5, AgreesWithTheReferenceDecodersTest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleSizes, FlacAudioMd5, testing::Values(8, 16, 24),
-                         [](const auto& info) { return std::to_string(info.param) + "Bit"; });
+                         [](const auto& testCase) { return std::to_string(testCase.param) + "Bit"; });
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_P(FormatFaults, FindsTheFirstFaultByTheFormatsOwnRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatFaults, testing::ValuesIn(Cases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // The checks against the published check values of the CRC catalogue, over "123456789":
 // CRC-32 with Ogg's parameters is CRC-32/CKSUM without its final inversion, FLAC's are

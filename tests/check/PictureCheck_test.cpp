@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WholePng{"Deep", 300, 200, {false, 16}},
                     WholePng{"DeepInterlaced", 7, 5, {true, 16}}, WholePng{"OnePixel", 1, 1, {}},
                     WholePng{"TallerThanLibpngsDefaultLimit", 1, 1'100'000, {}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // Bytes of a whole PNG changed as a failing disk or a cut-off copy changes them.
 struct DamagedPng {
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "damaged: file ends early"},
         DamagedPng{"HeaderChanged", [](std::string& png) { png[ChunkData(png, "IHDR") + 1] ^= 1; },
                    "damaged: IHDR: CRC error"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // The smallest whole GIF there is: one white pixel, with a graphic control extension; two
 // pictures make an animation.
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                 GifHeader + std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\xC4\x0B\0", 15) + ";",
                 "damaged: the image at byte 19 holds an invalid LZW code in the data at "
                 "byte 30"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST_F(PictureCheckTest, QtReadsTheCutGifWithoutAWord) {
     // The fault that the block walk is there for.

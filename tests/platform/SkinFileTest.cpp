@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSkin{"Picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
                     BadSkin{"TooLarge",
                             "/* Velmora skin: Big */\n" + std::string(MaxSkinFileSize, ' ')}),
-    [](const testing::TestParamInfo<BadSkin>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BadSkin>& testCase) { return testCase.param.name; });
 
 TEST(SkinFile, ReadsNameAndSheet) {
     ProgramFolderFixture folder;

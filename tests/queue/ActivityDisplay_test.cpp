@@ -251,6 +251,6 @@ const CadenceCase cadenceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FaceUpdateCadence, testing::ValuesIn(cadenceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

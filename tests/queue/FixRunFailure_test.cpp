@@ -177,8 +177,8 @@ TEST_P(FixRunFailure, ReportsTheErrorAndTheFileAfterReturningToIdleWithEveryFile
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FixRunFailure, testing::ValuesIn(failureCases),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<FailureCase>& testCase) {
+                             std::string name = testCase.param.name;
                              for (char& c : name) {
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }

@@ -136,9 +136,9 @@ TEST_P(FixRunCopyName, WhatLiesAtTheNameIsReplacedNeverFollowed) {
 INSTANTIATE_TEST_SUITE_P(Planted, FixRunCopyName,
                          testing::Combine(testing::ValuesIn(atCopyName),
                                           testing::Values(Route::Unnamed, Route::Hidden)),
-                         [](const testing::TestParamInfo<std::tuple<AtCopyName, Route>>& info) {
-                             return CaseName(std::get<0>(info.param).name) + "_" +
-                                    RouteName(std::get<1>(info.param));
+                         [](const testing::TestParamInfo<std::tuple<AtCopyName, Route>>& testCase) {
+                             return CaseName(std::get<0>(testCase.param).name) + "_" +
+                                    RouteName(std::get<1>(testCase.param));
                          });
 
 TEST(FixRunCopyName, AFolderAtTheNameFailsBeforeAnythingIsWritten) {
@@ -231,8 +231,8 @@ TEST_P(FixRunQueuedCopy, FailsBeforeAnythingIsWrittenAndKeepsTheQueuedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Queues, FixRunQueuedCopy, testing::ValuesIn(queuedCopyCases),
-                         [](const testing::TestParamInfo<QueuedCopyCase>& info) {
-                             return CaseName(info.param.name);
+                         [](const testing::TestParamInfo<QueuedCopyCase>& testCase) {
+                             return CaseName(testCase.param.name);
                          });
 
 // ------------------------------------------------ a failed copy leaves the earlier one
@@ -334,9 +334,9 @@ TEST_P(FixRunFailedCopy, LeavesTheEarlierCopyAsItWasAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Faults, FixRunFailedCopy,
                          testing::Combine(testing::ValuesIn(keepCases),
                                           testing::Values(Route::Unnamed, Route::Hidden)),
-                         [](const testing::TestParamInfo<std::tuple<KeepCase, Route>>& info) {
-                             return CaseName(std::get<0>(info.param).name) + "_" +
-                                    RouteName(std::get<1>(info.param));
+                         [](const testing::TestParamInfo<std::tuple<KeepCase, Route>>& testCase) {
+                             return CaseName(std::get<0>(testCase.param).name) + "_" +
+                                    RouteName(std::get<1>(testCase.param));
                          });
 
 // ------------------------------------------------ a killed run leaves nothing under the name
@@ -398,9 +398,10 @@ TEST_P(FixRunKilled, LeavesNothingUnderTheCopysNameAndTheNextRunCleansUp) {
 INSTANTIATE_TEST_SUITE_P(Runs, FixRunKilled,
                          testing::Combine(testing::Values(Route::Unnamed, Route::Hidden),
                                           testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<Route, bool>>& info) {
-                             return RouteName(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) ? "_OverAnEarlierCopy" : "_NoCopy");
+                         [](const testing::TestParamInfo<std::tuple<Route, bool>>& testCase) {
+                             return RouteName(std::get<0>(testCase.param)) +
+                                    (std::get<1>(testCase.param) ? "_OverAnEarlierCopy"
+                                                                 : "_NoCopy");
                          });
 
 // ------------------------------------------------ long names
@@ -544,8 +545,8 @@ TEST_P(FixRunFallbackCopy, IsByteIdentical) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, FixRunFallbackCopy, testing::ValuesIn(fallbackCases),
-                         [](const testing::TestParamInfo<FallbackCase>& info) {
-                             return CaseName(info.param.name);
+                         [](const testing::TestParamInfo<FallbackCase>& testCase) {
+                             return CaseName(testCase.param.name);
                          });
 
 } // namespace

@@ -144,8 +144,8 @@ TEST_P(FixRunMapFault, KeepsTheCopyOutOfPlaceAndNamesTheMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FixRunMapFault, testing::ValuesIn(mapFaults),
-                         [](const testing::TestParamInfo<MapFault>& info) {
-                             return CaseName(info.param.name);
+                         [](const testing::TestParamInfo<MapFault>& testCase) {
+                             return CaseName(testCase.param.name);
                          });
 
 TEST(FixRunRescueMap, AMapOf255BytesIsWrittenBesideItsCopy) {

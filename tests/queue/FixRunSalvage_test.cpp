@@ -217,8 +217,8 @@ TEST_P(FixRunSalvageStop, EndsBeforeTheNextReadAndTheMapShowsWhatWasLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, FixRunSalvageStop, testing::ValuesIn(StopCases),
-                         [](const testing::TestParamInfo<StopCase>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<StopCase>& testCase) {
+                             std::string name = testCase.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });

@@ -131,6 +131,6 @@ TEST_P(PreferencesEnablingTest, HandlingAndActionButtonsAreExclusiveOnlyAmongThe
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMediaPage, PreferencesEnablingTest, ::testing::ValuesIn(Pages),
-                         [](const auto& info) { return std::string(info.param.Prefix); });
+                         [](const auto& testCase) { return std::string(testCase.param.Prefix); });
 
 } // namespace

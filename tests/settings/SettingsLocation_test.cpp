@@ -165,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Aqua",
                                  "Night",
                                  {"skinfile=Night\r\n", "note=kept\r\n"}}),
-    [](const testing::TestParamInfo<ReadOnlyCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReadOnlyCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "support/ReadWhole.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }

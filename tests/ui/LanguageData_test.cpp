@@ -105,8 +105,8 @@ TEST_P(LanguageData, FileCoversEveryTextTheWalkReachesAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LanguageData, testing::Values("English", "Chinese"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const testing::TestParamInfo<const char*>& testCase) {
+                             return std::string(testCase.param);
                          });
 
 TEST_F(LanguageData, ChineseFileGivesBackTheDesignTexts) {

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
               {Event::Down, InFirst, First}},
              true,
              0}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& testCase) { return std::string(testCase.param.name); });
 
 TEST(RevealGesture, RegionsLieNearThePicturesLeftEdgeTheSecondBelowTheFirst) {
     EXPECT_LT(TRevealGesture::FirstRegion.left(), 30);

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <ranges>
 
 namespace {
 
@@ -293,11 +294,11 @@ protected:
         std::vector<QColor> colours =
             SheetColours::Colours(sheet.Value(windowRule, "background"), standard);
         // From the window inwards, each styled container laid over what is behind it.
-        std::vector<const QWidget*> chain;
+        std::vector<const QWidget*> outwards;
         for (const QWidget* w = widget.parentWidget(); w && w != window; w = w->parentWidget()) {
-            chain.insert(chain.begin(), w);
+            outwards.push_back(w);
         }
-        for (const QWidget* container : chain) {
+        for (const QWidget* container : std::views::reverse(outwards)) {
             QString rule;
             if (container->objectName() == "Panel1" && sheet.Has("QFrame#Panel1", "background")) {
                 rule = "QFrame#Panel1";

@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 QTest::keyClick(dialog.ListBox1, Qt::Key_Escape);
                             }},
                     Closing{"TitleBar", [](TFormOtherSkin& dialog) { dialog.close(); }}),
-    [](const testing::TestParamInfo<Closing>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<Closing>& testCase) { return testCase.param.Name; });
 
 TEST_F(Skins, OKKeepsTheLastPreview) {
     MakeSkins({"1", "MSN", "MacOS", "RealOne"});
