@@ -38,11 +38,12 @@ velmora_install_packages() {
         apt-get "${lock[@]}" install -y -qq --no-install-recommends $missing
 }
 
+# velmora_build [cmake options...]: configures with the options given, then builds.
 velmora_build() {
     local launcher=()
     if command -v ccache >/dev/null 2>&1; then
         launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     fi
-    cmake -S . -B "$VELMORA_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+    cmake -S . -B "$VELMORA_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@" >/dev/null
     cmake --build "$VELMORA_BUILD_DIR" -j"$(nproc)"
 }
