@@ -1,7 +1,9 @@
 #include "queue/gui/ActivityPanel.h"
+#include "queue/gui/FacePane.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -40,14 +42,62 @@ TEST(ActivityPanel, HoldsItsControlsInPlaceAndStackedFaceOverFace) {
     }
     EXPECT_EQ(stacking,
               (QStringList{"ImageFace2", "ImageFace3", "ImageFace4", "ImageFace1", "Bevel2"}));
-    EXPECT_EQ(Panel1.TopStatus2->text(), "检查修复");
-    EXPECT_EQ(Panel1.TopStatus2->font().pixelSize(), 26);
-    EXPECT_EQ(Panel1.StopButton->text(), "停止");
-    EXPECT_EQ(Panel1.Edit2->text(), "Edit2");
-    EXPECT_EQ(Panel1.Edit2->palette().color(QPalette::Base), QColor(Qt::black));
-    EXPECT_EQ(Panel1.Edit2->palette().color(QPalette::Text), QColor(Qt::green));
-    EXPECT_EQ(Panel1.ProgressBar1->minimum(), 0);
-    EXPECT_EQ(Panel1.ProgressBar2->minimum(), 0);
+    const auto* TopStatus2 = Panel1.findChild<QLabel*>("TopStatus2");
+    EXPECT_EQ(TopStatus2->text(), "检查修复");
+    EXPECT_EQ(TopStatus2->font().pixelSize(), 26);
+    EXPECT_EQ(Panel1.findChild<QPushButton*>("StopButton")->text(), "停止");
+    const auto* Edit2 = Panel1.findChild<QLineEdit*>("Edit2");
+    EXPECT_EQ(Edit2->text(), "Edit2");
+    EXPECT_EQ(Edit2->palette().color(QPalette::Base), QColor(Qt::black));
+    EXPECT_EQ(Edit2->palette().color(QPalette::Text), QColor(Qt::green));
+    EXPECT_EQ(&Panel1.FileBar(), Panel1.findChild<QProgressBar*>("ProgressBar1"));
+    EXPECT_EQ(&Panel1.RunBar(), Panel1.findChild<QProgressBar*>("ProgressBar2"));
+    EXPECT_EQ(Panel1.FileBar().minimum(), 0);
+    EXPECT_EQ(Panel1.RunBar().minimum(), 0);
+}
+
+TEST(ActivityPanel, ShowsWhatItIsToldInItsOwnControls) {
+    TActivityPanel Panel1("/nonexistent/", nullptr);
+    const auto* TopStatus2 = Panel1.findChild<QLabel*>("TopStatus2");
+    Panel1.SetTitle("检查内容");
+    EXPECT_EQ(TopStatus2->text(), "检查内容");
+    Panel1.ResetTitle();
+    EXPECT_EQ(TopStatus2->text(), "检查修复");
+
+    // A name is shown as it is, never as markup, and the label grows to hold it.
+    const auto* FilenameLabel = Panel1.findChild<QLabel*>("FilenameLabel");
+    const QString name = "/media/<b>a long name of a queued file</b>.avi";
+    Panel1.SetFilename(name);
+    EXPECT_EQ(FilenameLabel->text(), name);
+    EXPECT_EQ(FilenameLabel->textFormat(), Qt::PlainText);
+    EXPECT_GE(FilenameLabel->width(), FilenameLabel->sizeHint().width());
+
+    const auto* VerifyLabel = Panel1.findChild<QLabel*>("VerifyLabel");
+    Panel1.ShowVerifying(true);
+    EXPECT_FALSE(VerifyLabel->isHidden());
+    Panel1.ShowVerifying(false);
+    EXPECT_TRUE(VerifyLabel->isHidden());
+
+    const auto* Edit2 = Panel1.findChild<QLineEdit*>("Edit2");
+    const QString digits(200, QChar('7'));
+    Panel1.SetDigits(digits);
+    EXPECT_EQ(Edit2->text(), digits);
+    EXPECT_EQ(Edit2->cursorPosition(), 0);
+
+    QPixmap red(10, 10);
+    red.fill(Qt::red);
+    Panel1.DrawFace(2, red);
+    const auto* ImageFace3 = Panel1.findChild<TFacePane*>("ImageFace3");
+    EXPECT_EQ(ImageFace3->Bitmap().pixelColor(60, 50), QColor(Qt::red));
+    EXPECT_TRUE(Panel1.findChild<TFacePane*>("ImageFace1")->Bitmap().isNull());
+}
+
+TEST(ActivityPanel, StopButtonClickIsItsStopSignal) {
+    TActivityPanel Panel1("/nonexistent/", nullptr);
+    int stops = 0;
+    QObject::connect(&Panel1, &TActivityPanel::StopClicked, [&] { ++stops; });
+    Panel1.findChild<QPushButton*>("StopButton")->click();
+    EXPECT_EQ(stops, 1);
 }
 
 } // namespace

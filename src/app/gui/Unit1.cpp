@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -124,7 +123,7 @@ void TMainForm::CreateControls() {
 
     // Made after the list, so that it lies over it.
     Panel1 = new TActivityPanel(m_state.ProgramFolder, client);
-    connect(Panel1->StopButton, &QPushButton::clicked, this,
+    connect(Panel1, &TActivityPanel::StopClicked, this,
             [this] { RunCommand(&TMainForm::StopButtonClick); });
 
     for (std::size_t i = 0; i < Image.size(); ++i) {

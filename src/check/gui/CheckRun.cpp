@@ -5,9 +5,6 @@
 #include "queue/FixRunRows.h"
 #include "queue/gui/ActivityPanel.h"
 
-#include <QLabel>
-#include <QPushButton>
-
 namespace {
 
 // The faces flip as often as in a fix run: every 100 KiB.
@@ -32,7 +29,7 @@ TCheckRun::TCheckRun(Jpeg& jpeg, FixRunRows& rows, TCheckColumn& column, FixRunD
     connect(&m_worker, &TCheckWorker::FileChecked, this, &TCheckRun::OnFileChecked,
             Qt::QueuedConnection);
     connect(&m_worker, &TCheckWorker::Finished, this, &TCheckRun::OnFinished, Qt::QueuedConnection);
-    connect(m_panel.StopButton, &QPushButton::clicked, this, [this] { Stop(); });
+    connect(&m_panel, &TActivityPanel::StopClicked, this, [this] { Stop(); });
 }
 
 void TCheckRun::Start() {
@@ -48,7 +45,7 @@ void TCheckRun::Start() {
     m_column.Show();
     m_column.ClearVerdicts();
     m_done = 0;
-    m_panel.TopStatus2->setText("检查内容");
+    m_panel.SetTitle("检查内容");
     m_display.ShowInitialFaces();
     m_display.ShowActivity(true);
     m_display.SetFilenameLabel("");
@@ -89,7 +86,7 @@ void TCheckRun::OnFileChecked(int index, const TCheckResult& result) {
 
 void TCheckRun::OnFinished(bool stopped) {
     m_display.ShowActivity(false);
-    m_panel.TopStatus2->setText("检查修复");
+    m_panel.ResetTitle();
     m_column.FitToVerdicts();
     m_active = false;
     emit Ended(stopped);

@@ -3,10 +3,8 @@
 #include "platform/gui/Jpeg.h"
 #include "queue/DigitLine.h"
 #include "queue/gui/ActivityPanel.h"
-#include "queue/gui/FacePane.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
 
 TActivityDisplay::TActivityDisplay(Jpeg& jpeg, Random& random, std::string programFolder,
@@ -28,12 +26,10 @@ void TActivityDisplay::LoadFaceImages() {
 }
 
 void TActivityDisplay::ShowRandomDigits() {
-    m_panel.Edit2->setText(QString::fromLatin1(RandomDigitLine(m_random)));
-    // From its first digit, as a fresh text field shows it: a wider font cuts off the end.
-    m_panel.Edit2->setCursorPosition(0);
+    m_panel.SetDigits(QString::fromLatin1(RandomDigitLine(m_random)));
 }
 
 void TActivityDisplay::DrawFace(int pane, TFacePanes::Picture picture) {
     const int second = picture == TFacePanes::Picture::Second ? 1 : 0;
-    m_panel.ImageFace[pane]->Draw(m_images[2 * pane + second]->pixmap());
+    m_panel.DrawFace(pane, m_images[2 * pane + second]->pixmap());
 }

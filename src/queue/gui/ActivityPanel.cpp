@@ -20,6 +20,8 @@ Widget* Place(QWidget* parent, const char* name, int left, int top, int width, i
     return widget;
 }
 
+const char* const FixRunTitle = "检查修复";
+
 } // namespace
 
 TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent) : QFrame(parent) {
@@ -35,7 +37,7 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
 
     TopStatus2 = Place<QLabel>(this, "TopStatus2", 166, 18, 218, 29);
     TopStatus2->setTextFormat(Qt::PlainText);
-    TopStatus2->setText("检查修复");
+    TopStatus2->setText(FixRunTitle);
     TopStatus2->setFont(SimSunFont(26));
     QPalette black = TopStatus2->palette();
     black.setColor(QPalette::WindowText, Qt::black);
@@ -45,6 +47,7 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
     ProgressBar2 = Place<QProgressBar>(this, "ProgressBar2", 128, 88, 321, 17);
     StopButton = Place<QPushButton>(this, "StopButton", 344, 120, 75, 25);
     StopButton->setText("停止");
+    connect(StopButton, &QPushButton::clicked, this, &TActivityPanel::StopClicked);
     VerifyLabel = Place<QLabel>(this, "VerifyLabel", 128, 124, 200, 17);
     VerifyLabel->setText("校验");
     VerifyLabel->hide();
@@ -76,4 +79,31 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
     Edit2->setPalette(digits);
 
     hide();
+}
+
+void TActivityPanel::SetTitle(const QString& title) {
+    TopStatus2->setText(title);
+}
+
+void TActivityPanel::ResetTitle() {
+    TopStatus2->setText(FixRunTitle);
+}
+
+void TActivityPanel::SetFilename(const QString& name) {
+    FilenameLabel->setText(name);
+    FilenameLabel->adjustSize();
+}
+
+void TActivityPanel::ShowVerifying(bool verifying) {
+    VerifyLabel->setVisible(verifying);
+}
+
+void TActivityPanel::SetDigits(const QString& digits) {
+    Edit2->setText(digits);
+    // From its first digit, as a fresh text field shows it: a wider font cuts off the end.
+    Edit2->setCursorPosition(0);
+}
+
+void TActivityPanel::DrawFace(int pane, const QPixmap& picture) {
+    ImageFace.at(static_cast<std::size_t>(pane))->Draw(picture);
 }

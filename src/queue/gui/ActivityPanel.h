@@ -6,11 +6,14 @@
 
 class QLabel;
 class QLineEdit;
+class QPixmap;
 class QProgressBar;
 class QPushButton;
+class QString;
 class TFacePane;
 
-// Panel1: the fix run's activity panel, hidden except during a run.
+// Panel1: the fix run's activity panel, hidden except during a run. Its controls keep their
+// names as object names; the run reaches them only through these methods.
 class TActivityPanel final : public QFrame {
     Q_OBJECT
 
@@ -18,20 +21,36 @@ public:
     // The fixed picture is ProgramFolder + "ImageCenter.png".
     TActivityPanel(const std::string& programFolder, QWidget* parent);
 
-    QLabel* ImageCenter;
-    QLabel* TopStatus2;
-    QProgressBar* ProgressBar1;
-    QProgressBar* ProgressBar2;
-    QPushButton* StopButton;
-    // The face panes, ImageFace1 to ImageFace4.
-    std::array<TFacePane*, 4> ImageFace;
-    QFrame* Bevel2;
-    QFrame* Bevel1;
-    QLabel* FilenameLabel;
-    QLineEdit* Edit2;
-    // "校验", shown while a verified copy is read back.
-    QLabel* VerifyLabel;
+    // TopStatus2: "检查修复" until another activity names itself; ResetTitle brings it back.
+    void SetTitle(const QString& title);
+    void ResetTitle();
+    // ProgressBar1 follows the current file, ProgressBar2 the whole run.
+    QProgressBar& FileBar() { return *ProgressBar1; }
+    QProgressBar& RunBar() { return *ProgressBar2; }
+    // FilenameLabel, as wide as the name.
+    void SetFilename(const QString& name);
+    void ShowVerifying(bool verifying);
+    // The digit line Edit2, shown from its first digit.
+    void SetDigits(const QString& digits);
+    // pane: 0 to 3 for ImageFace1 to ImageFace4.
+    void DrawFace(int pane, const QPixmap& picture);
+
+signals:
+    void StopClicked();
 
 private:
     Q_DISABLE_COPY_MOVE(TActivityPanel)
+
+    QLabel* ImageCenter = nullptr;
+    QLabel* TopStatus2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    QPushButton* StopButton = nullptr;
+    std::array<TFacePane*, 4> ImageFace{};
+    QFrame* Bevel2 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* FilenameLabel = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    // "校验", shown while a verified copy is read back.
+    QLabel* VerifyLabel = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "platform/BytePaths.h"
 #include "queue/gui/ActivityPanel.h"
 
-#include <QLabel>
 #include <QTimer>
 
 TFixRunView::TFixRunView(Jpeg& jpeg, Random& random, DesktopBus& bus, std::string programFolder,
@@ -11,8 +10,7 @@ TFixRunView::TFixRunView(Jpeg& jpeg, Random& random, DesktopBus& bus, std::strin
                          QTimer& digitTimer)
     : m_panel(panel), m_digitTimer(digitTimer),
       m_activity(jpeg, random, std::move(programFolder), panel, images),
-      m_fileProgress(*panel.ProgressBar1), m_runProgress(*panel.ProgressBar2),
-      m_runWatch(panel, bus) {}
+      m_fileProgress(panel.FileBar()), m_runProgress(panel.RunBar()), m_runWatch(panel, bus) {}
 
 void TFixRunView::ShowActivity(bool shown) {
     m_panel.setVisible(shown);
@@ -30,12 +28,11 @@ void TFixRunView::ShowActivity(bool shown) {
 }
 
 void TFixRunView::SetFilenameLabel(const std::string& path) {
-    m_panel.FilenameLabel->setText(TextOfBytes(path));
-    m_panel.FilenameLabel->adjustSize();
+    m_panel.SetFilename(TextOfBytes(path));
 }
 
 void TFixRunView::ShowVerifying(bool verifying) {
-    m_panel.VerifyLabel->setVisible(verifying);
+    m_panel.ShowVerifying(verifying);
 }
 
 void TFixRunView::SetRunMaximum(std::int64_t maximum) {
