@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -43,12 +42,7 @@ protected:
     // Starts the check and serves the window until its panel is hidden again.
     void CheckAndWait() {
         Check->trigger();
-        QElapsedTimer waited;
-        waited.start();
-        while (Panel1->isVisible() && waited.elapsed() < 60'000) {
-            QTest::qWait(5);
-        }
-        ASSERT_FALSE(Panel1->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel1->isVisible(); }, 60'000));
     }
     QString Verdict(int row) const { return RowText(Lv, row, TCheckColumn::Column); }
     // Checks eight sample files; once the check has measured them and begun the first one,
@@ -58,17 +52,9 @@ protected:
         AddFiles(files);
         Check->trigger();
         const QLabel* fileName = Find<QLabel>("FilenameLabel");
-        QElapsedTimer waited;
-        waited.start();
-        while (fileName->text().isEmpty() && waited.elapsed() < 10'000) {
-            QTest::qWait(1);
-        }
-        ASSERT_FALSE(fileName->text().isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([fileName] { return !fileName->text().isEmpty(); }, 10'000));
         QThread::msleep(700);
-        while (Panel1->isVisible() && waited.elapsed() < 60'000) {
-            QTest::qWait(5);
-        }
-        ASSERT_FALSE(Panel1->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel1->isVisible(); }, 60'000));
     }
 
     QTreeView* Lv = nullptr;
