@@ -148,6 +148,39 @@ std::string Cut(std::int64_t offset) {
     return "file ends early: the block at byte " + GroupedNumber(offset) + " is cut short";
 }
 
+// An image at blockStart: its descriptor, local colour table, LZW code size and data, whose
+// codes must be valid and fill its width and height. next becomes the offset after its data,
+// or none when the file ends inside them.
+std::optional<std::string> ImageDamage(TFileBytes& file, std::int64_t blockStart,
+                                       std::optional<std::int64_t>& next) {
+    unsigned char block[10];
+    if (!file.Read(blockStart, block, 10)) {
+        return Cut(blockStart);
+    }
+    const std::int64_t codeSize = blockStart + 10 + ColourTableSize(block[9]);
+    unsigned char minimumSize = 0;
+    if (!file.Read(codeSize, &minimumSize, 1)) {
+        return Cut(blockStart);
+    }
+    const std::string image = "the image at byte " + GroupedNumber(blockStart);
+    if (minimumSize < 1 || minimumSize > 11) {
+        return image + " has an LZW code size of " + std::to_string(minimumSize);
+    }
+    LzwCodes codes(minimumSize);
+    std::optional<std::int64_t> badCode;
+    next = SkipImageData(file, codeSize + 1, codes, badCode);
+    if (badCode) {
+        return image + " holds an invalid LZW code in the data at byte " + GroupedNumber(*badCode);
+    }
+    // Its data are the pixels of its width and height, row by row.
+    const std::int64_t pixels = std::int64_t{block[5] | block[6] << 8} * (block[7] | block[8] << 8);
+    if (next && codes.Pixels() < pixels) {
+        return image + " ends after " + GroupedNumber(codes.Pixels()) + " of its " +
+               GroupedNumber(pixels) + " pixels";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> GifDamage(TFileBytes& file) {
@@ -157,43 +190,18 @@ std::optional<std::string> GifDamage(TFileBytes& file) {
         return "not a GIF file: no GIF87a or GIF89a header";
     }
     std::int64_t offset = 13 + ColourTableSize(header[10]);
-    unsigned char block[10];
-    while (file.Read(offset, block, 1)) {
+    unsigned char type = 0;
+    while (file.Read(offset, &type, 1)) {
         const std::int64_t blockStart = offset;
         std::optional<std::int64_t> next;
-        if (block[0] == Trailer) {
+        if (type == Trailer) {
             return std::nullopt;
         }
-        if (block[0] == ExtensionIntroducer) {
+        if (type == ExtensionIntroducer) {
             next = SkipSubBlocks(file, offset + 2);
-        } else if (block[0] == ImageSeparator) {
-            if (!file.Read(offset, block, 10)) {
-                return Cut(blockStart);
-            }
-            // The descriptor, its local colour table and the LZW code size, then the data.
-            const std::int64_t codeSize = offset + 10 + ColourTableSize(block[9]);
-            unsigned char minimumSize = 0;
-            if (!file.Read(codeSize, &minimumSize, 1)) {
-                return Cut(blockStart);
-            }
-            if (minimumSize < 1 || minimumSize > 11) {
-                return "the image at byte " + GroupedNumber(blockStart) +
-                       " has an LZW code size of " + std::to_string(minimumSize);
-            }
-            LzwCodes codes(minimumSize);
-            std::optional<std::int64_t> badCode;
-            next = SkipImageData(file, codeSize + 1, codes, badCode);
-            const std::string image = "the image at byte " + GroupedNumber(blockStart);
-            if (badCode) {
-                return image + " holds an invalid LZW code in the data at byte " +
-                       GroupedNumber(*badCode);
-            }
-            // Its data are the pixels of its width and height, row by row.
-            const std::int64_t pixels =
-                std::int64_t{block[5] | block[6] << 8} * (block[7] | block[8] << 8);
-            if (next && codes.Pixels() < pixels) {
-                return image + " ends after " + GroupedNumber(codes.Pixels()) + " of its " +
-                       GroupedNumber(pixels) + " pixels";
+        } else if (type == ImageSeparator) {
+            if (auto damage = ImageDamage(file, offset, next)) {
+                return damage;
             }
         } else {
             return "no GIF block where one should start, at byte " + GroupedNumber(offset);
