@@ -90,7 +90,14 @@ std::optional<std::string> CommandFits(const TCliOptions& options,
     return std::nullopt;
 }
 
+// The command the first argument names; help and the version take no further arguments.
 std::optional<CliCommand> CommandNamed(const std::string& name, TArgumentReader& reader) {
+    if (name == "--help" || name == "-h" || name == "help") {
+        return CliCommand::Help;
+    }
+    if (name == "--version") {
+        return CliCommand::Version;
+    }
     if (name == "check") {
         return CliCommand::Check;
     }
@@ -111,21 +118,16 @@ TCliParse ParseCliArguments(const std::vector<std::string>& args) {
         return Refused("no command given");
     }
     const std::string& first = reader.Take();
-    TCliOptions options;
-    options.Output.CreateNewOutputFile = true;
-    if (first == "--help" || first == "-h" || first == "help") {
-        options.Command = CliCommand::Help;
-        return {options, {}};
-    }
-    if (first == "--version") {
-        options.Command = CliCommand::Version;
-        return {options, {}};
-    }
     const std::optional<CliCommand> command = CommandNamed(first, reader);
     if (!command) {
         return Refused("unknown command " + first);
     }
+    TCliOptions options;
+    options.Output.CreateNewOutputFile = true;
     options.Command = *command;
+    if (*command == CliCommand::Help || *command == CliCommand::Version) {
+        return {options, {}};
+    }
     std::vector<std::string> given;
     bool optionsEnded = false;
     while (!reader.AtEnd()) {
