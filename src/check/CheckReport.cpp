@@ -1,5 +1,6 @@
 #include "check/CheckReport.h"
 
+#include "check/VerdictWords.h"
 #include "platform/AtomicFileWrite.h"
 #include "platform/BytePaths.h"
 
@@ -8,12 +9,12 @@
 
 namespace {
 
-std::string Duration(const TCheckResult& result) {
-    if (result.Duration < 0) {
+std::string Seconds(double seconds) {
+    if (seconds < 0) {
         return "";
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", result.Duration);
+    std::snprintf(text, sizeof text, "%.2f", seconds);
     return text;
 }
 
@@ -59,6 +60,14 @@ std::string Html(const std::string& text) {
     return escaped;
 }
 
+std::string LineBreaks(const std::string& html) {
+    std::string broken;
+    for (const char c : html) {
+        broken += c == '\n' ? std::string("<br>") : std::string(1, c);
+    }
+    return broken;
+}
+
 // The page is UTF-8: a path that is not shows its name with replacement marks, and its link
 // keeps every byte in the address's percent-encoding.
 std::string HtmlPath(const std::string& path) {
@@ -67,23 +76,35 @@ std::string HtmlPath(const std::string& path) {
            Html(TextOfBytes(path).toUtf8().toStdString()) + "</a>";
 }
 
-std::vector<std::string> Fields(const TReportRow& row) {
+std::vector<std::string> Fields(const TReportRow& row, const TMessageList& messages) {
     const TCheckResult& result = row.Result;
+    const std::string format = FormatWords(row.Path, result, messages);
+    if (!row.Checked) {
+        return {row.Path, "", format, "", "", messages.at(MsgVerdictNotChecked), "", "", ""};
+    }
+    const TVerdictWords words = DescribeVerdict(result, messages);
     return {row.Path,
             std::to_string(result.Size),
-            result.Format,
-            Duration(result),
-            VerdictText(result),
+            format,
+            Seconds(result.Duration),
+            Seconds(result.DecodedDuration),
+            words.Sentence,
+            words.Detail,
             std::to_string(result.ErrorCount),
             FirstErrorText(result)};
 }
 
-const std::vector<std::string> Headings = {"path",    "size",        "format",     "duration",
-                                           "verdict", "error count", "first error"};
+const std::vector<std::string> Headings = {
+    "path",    "size",   "format",      "duration",   "decoded duration",
+    "verdict", "detail", "error count", "first error"};
+
+bool Ok(const TReportRow& row) {
+    return row.Checked && row.Result.Verdict == TCheckResult::Kind::Ok;
+}
 
 } // namespace
 
-std::string CsvReport(const std::vector<TReportRow>& rows) {
+std::string CsvReport(const std::vector<TReportRow>& rows, const TMessageList& messages) {
     // The byte-order mark tells spreadsheets that the names are UTF-8.
     std::string csv = "\xEF\xBB\xBF";
     auto line = [&csv](const std::vector<std::string>& fields) {
@@ -97,34 +118,42 @@ std::string CsvReport(const std::vector<TReportRow>& rows) {
     };
     line(Headings);
     for (const TReportRow& row : rows) {
-        line(Fields(row));
+        line(Fields(row, messages));
     }
     return csv;
 }
 
-std::string HtmlReport(const std::vector<TReportRow>& rows) {
+std::string HtmlReport(const std::vector<TReportRow>& rows, const TMessageList& messages) {
+    int checked = 0;
     int damaged = 0;
     for (const TReportRow& row : rows) {
-        damaged += row.Result.Verdict != TCheckResult::Kind::Ok ? 1 : 0;
+        checked += row.Checked ? 1 : 0;
+        damaged += row.Checked && !Ok(row) ? 1 : 0;
     }
+    const int notChecked = static_cast<int>(rows.size()) - checked;
     std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
                        "<title>Velmora content check</title>\n<style>"
                        "body{font-family:sans-serif}table{border-collapse:collapse}"
                        "td,th{border:1px solid #999;padding:2px 6px;text-align:left}"
                        "tr.bad td{background:#fdd}</style></head><body>\n"
                        "<h1>Velmora content check</h1>\n<p>" +
-                       std::to_string(rows.size()) + " files checked, " + std::to_string(damaged) +
-                       " not OK.</p>\n<table>\n<tr>";
+                       std::to_string(checked) + " files checked, " + std::to_string(damaged) +
+                       " not OK.</p>\n";
+    if (notChecked > 0) {
+        html += "<p>" + Html(FillIn(messages.at(MsgCheckStopped), {std::to_string(notChecked)})) +
+                "</p>\n";
+    }
+    html += "<table>\n<tr>";
     for (const std::string& heading : Headings) {
         html += "<th>" + Html(heading) + "</th>";
     }
     html += "</tr>\n";
     for (const TReportRow& row : rows) {
-        html += row.Result.Verdict == TCheckResult::Kind::Ok ? "<tr>" : "<tr class=\"bad\">";
-        const std::vector<std::string> fields = Fields(row);
+        html += Ok(row) ? "<tr>" : "<tr class=\"bad\">";
+        const std::vector<std::string> fields = Fields(row, messages);
         html += "<td>" + HtmlPath(fields.front()) + "</td>";
         for (auto field = fields.begin() + 1; field != fields.end(); ++field) {
-            html += "<td>" + Html(*field) + "</td>";
+            html += "<td>" + LineBreaks(Html(*field)) + "</td>";
         }
         html += "</tr>\n";
     }
@@ -140,12 +169,13 @@ std::string HtmlReportPath(const std::string& csvPath) {
 }
 
 std::optional<TReportFailure> SaveReport(const std::string& csvPath,
-                                         const std::vector<TReportRow>& rows) {
-    if (auto reason = WriteFileAtomically(csvPath, CsvReport(rows))) {
+                                         const std::vector<TReportRow>& rows,
+                                         const TMessageList& messages) {
+    if (auto reason = WriteFileAtomically(csvPath, CsvReport(rows, messages))) {
         return TReportFailure{csvPath, *reason};
     }
     const std::string htmlPath = HtmlReportPath(csvPath);
-    if (auto reason = WriteFileAtomically(htmlPath, HtmlReport(rows))) {
+    if (auto reason = WriteFileAtomically(htmlPath, HtmlReport(rows, messages))) {
         return TReportFailure{htmlPath, *reason};
     }
     return std::nullopt;

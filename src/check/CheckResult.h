@@ -26,19 +26,36 @@ struct TTruncation {
 // What the content check found out about one file.
 struct TCheckResult {
     enum class Kind { Ok, Damaged, UnknownFormat, Unreadable };
+    // What a file that is not OK lacks, as far as the check can tell.
+    enum class Cause {
+        None,
+        Empty,
+        Truncated,
+        MissingIndex,
+        DecodeErrors,
+        FormatRule,
+        NoStructure,
+        NoStreams,
+        Picture
+    };
 
     Kind Verdict = Kind::Ok;
+    Cause Why = Cause::None;
     std::int64_t Size = 0;
     // The container or picture format, as the decoding library names it; empty when unknown.
     std::string Format;
-    // Seconds; negative for pictures and unknown durations.
+    // Seconds the headers declare; negative for pictures and unknown durations.
     double Duration = -1;
+    // Seconds up to the end of the last packet read; negative where no packet gave a time.
+    double DecodedDuration = -1;
     // Decoding errors, plus one for a truncation.
     std::int64_t ErrorCount = 0;
     std::optional<TCheckError> FirstError;
     std::optional<TTruncation> Truncation;
     // For a file that could not be opened or read: the library's or the system's reason.
     std::string Reason;
+    // The system's error number for a file that could not be opened or read; 0 otherwise.
+    int SystemError = 0;
 };
 
 // The verdict as the list and the report show it: "OK", "damaged: 3 errors, first at 00:12:31

@@ -48,8 +48,10 @@ public:
         : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
         struct stat status {};
         if (m_fd < 0 || ::fstat(m_fd, &status) != 0) {
-            m_failure = std::strerror(errno);
+            m_error = errno;
+            m_failure = std::strerror(m_error);
         } else if (S_ISDIR(status.st_mode)) {
+            m_error = EISDIR;
             m_failure = std::strerror(EISDIR);
         } else if (!S_ISREG(status.st_mode)) {
             m_failure = "not a regular file";
@@ -68,11 +70,14 @@ public:
     std::int64_t Size() const { return m_size; }
     // Why the file cannot be checked; empty when it can.
     const std::string& Failure() const { return m_failure; }
+    // The system's error number behind the failure; 0 for a file that is not a regular one.
+    int Error() const { return m_error; }
 
 private:
     const int m_fd;
     std::int64_t m_size = 0;
     std::string m_failure;
+    int m_error = 0;
 };
 
 // The size from the file's status, which needs no right to read the file.
@@ -84,17 +89,49 @@ std::int64_t StatusSize(const std::string& path) {
     return 0;
 }
 
-TCheckResult Unreadable(TCheckResult result, const std::string& reason) {
+TCheckResult Unreadable(TCheckResult result, int error, const std::string& reason) {
     result.Verdict = TCheckResult::Kind::Unreadable;
+    result.SystemError = error;
     result.Reason = reason;
     return result;
 }
 
-TCheckResult Damaged(TCheckResult result, const std::string& reason) {
+TCheckResult Damaged(TCheckResult result, TCheckResult::Cause why, const std::string& reason) {
     result.Verdict = TCheckResult::Kind::Damaged;
+    result.Why = why;
     result.Reason = reason;
     result.ErrorCount = std::max<std::int64_t>(result.ErrorCount, 1);
     return result;
+}
+
+// The format rules name a file that ends early "truncated", and one without its index "no
+// index".
+bool CutOff(const std::optional<TCheckError>& fault) {
+    return fault && fault->Message.rfind("truncated", 0) == 0;
+}
+
+bool NoIndex(const std::optional<TCheckError>& fault) {
+    return fault && fault->Message.rfind("no index", 0) == 0;
+}
+
+// Why a file with errors is damaged: a missing end first, then the first error's kind.
+TCheckResult::Cause DamageCause(const TCheckResult& result,
+                                const std::optional<TCheckError>& formatFault) {
+    if (result.Truncation || CutOff(formatFault)) {
+        return TCheckResult::Cause::Truncated;
+    }
+    if (NoIndex(formatFault)) {
+        return TCheckResult::Cause::MissingIndex;
+    }
+    const bool faultFirst = formatFault && result.FirstError &&
+                            result.FirstError->Byte == formatFault->Byte &&
+                            result.FirstError->Message == formatFault->Message;
+    return faultFirst ? TCheckResult::Cause::FormatRule : TCheckResult::Cause::DecodeErrors;
+}
+
+// FFmpeg's MP4 reader opens no file whose index box is missing.
+bool MissingIndex(const std::string& reason) {
+    return reason.find("moov atom not found") != std::string::npos;
 }
 
 } // namespace
@@ -110,14 +147,23 @@ bool TContentCheck::CheckedExtension(const std::string& path) {
 }
 
 TCheckResult TContentCheck::CheckFile(const std::string& path, const std::atomic<bool>& stop,
-                                      const DecodeProgress& progress) {
+                                      const DecodeProgress& progress, int decoderThreads) {
     TCheckResult result;
     result.Size = StatusSize(path);
     const TCheckedFile file(path);
     if (!file.Failure().empty()) {
-        return Unreadable(result, file.Failure());
+        return Unreadable(result, file.Error(), file.Failure());
     }
     result.Size = file.Size();
+    if (result.Size == 0) {
+        // Nothing to decode: an empty file named as media has lost what it held.
+        if (!CheckedExtension(path)) {
+            result.Verdict = TCheckResult::Kind::UnknownFormat;
+            result.Why = TCheckResult::Cause::Empty;
+            return result;
+        }
+        return Damaged(result, TCheckResult::Cause::Empty, "the file is empty");
+    }
     TFileBytes bytes(file.Fd(), result.Size);
 
     char head[64] = {};
@@ -126,7 +172,8 @@ TCheckResult TContentCheck::CheckFile(const std::string& path, const std::atomic
     if (headSize > 0 && !bytes.Read(0, head, headSize)) {
         // A file that gives fewer bytes than its size has a read error of its own.
         const ssize_t got = ::pread(file.Fd(), head, headSize, 0);
-        return Unreadable(result, std::strerror(got < 0 ? errno : EIO));
+        const int error = got < 0 ? errno : EIO;
+        return Unreadable(result, error, std::strerror(error));
     }
     if (m_pictures.Claims(path, std::string_view(head, headSize))) {
         const PictureCheck::Outcome picture = m_pictures.Check(path);
@@ -134,12 +181,14 @@ TCheckResult TContentCheck::CheckFile(const std::string& path, const std::atomic
         if (progress) {
             progress(result.Size);
         }
-        return picture.Damage ? Damaged(result, *picture.Damage) : result;
+        return picture.Damage ? Damaged(result, TCheckResult::Cause::Picture, *picture.Damage)
+                              : result;
     }
 
     TFormatFindings found = FindFormatFaults(bytes);
     result.Truncation = std::move(found.Truncation);
-    const TDecodeOutcome decode = DecodeMedia(file.Fd(), result.Size, path, stop, progress);
+    const TDecodeOutcome decode =
+        DecodeMedia(file.Fd(), result.Size, path, stop, progress, decoderThreads);
     return MediaVerdict(path, std::move(result), decode, found.Fault);
 }
 
@@ -148,6 +197,7 @@ TCheckResult TContentCheck::MediaVerdict(const std::string& path, TCheckResult r
                                          const std::optional<TCheckError>& formatFault) {
     result.Format = decode.Format;
     result.Duration = decode.Duration;
+    result.DecodedDuration = decode.DecodedDuration;
     result.ErrorCount = decode.ErrorCount + (result.Truncation ? 1 : 0) + (formatFault ? 1 : 0);
     result.FirstError = EarlierError(decode.FirstError, formatFault);
     const bool mediaByContent = result.Truncation || formatFault;
@@ -156,19 +206,28 @@ TCheckResult TContentCheck::MediaVerdict(const std::string& path, TCheckResult r
     case End::Stopped:
         return result;
     case End::ReadFailed:
-        return Unreadable(result, decode.Reason);
+        return Unreadable(result, decode.SystemError, decode.Reason);
     case End::NotRecognised:
-        return UnknownOrDamaged(path, result, mediaByContent, decode.Reason);
+        return UnknownOrDamaged(path, result, formatFault, TCheckResult::Cause::NoStructure,
+                                decode.Reason);
     case End::NotOpened:
-        return Damaged(result, decode.Reason);
+        if (mediaByContent) {
+            return Damaged(result, DamageCause(result, formatFault), decode.Reason);
+        }
+        return Damaged(result,
+                       MissingIndex(decode.Reason) ? TCheckResult::Cause::MissingIndex
+                                                   : TCheckResult::Cause::NoStructure,
+                       decode.Reason);
     case End::Decoded:
         break;
     }
     if (!decode.HadStreams && !mediaByContent) {
-        return UnknownOrDamaged(path, result, false, "no audio or video stream");
+        return UnknownOrDamaged(path, result, std::nullopt, TCheckResult::Cause::NoStreams,
+                                "no audio or video stream");
     }
     if (result.ErrorCount > 0) {
         result.Verdict = TCheckResult::Kind::Damaged;
+        result.Why = DamageCause(result, formatFault);
     }
     return result;
 }
@@ -176,10 +235,12 @@ TCheckResult TContentCheck::MediaVerdict(const std::string& path, TCheckResult r
 // A file nothing could read is of an unknown format, unless its name or its own structure (a
 // declared size, a format's pages or frames) says it is media.
 TCheckResult TContentCheck::UnknownOrDamaged(const std::string& path, TCheckResult result,
-                                             bool mediaByContent, const std::string& reason) {
+                                             const std::optional<TCheckError>& formatFault,
+                                             TCheckResult::Cause why, const std::string& reason) {
+    const bool mediaByContent = result.Truncation || formatFault;
     if (!mediaByContent && !CheckedExtension(path)) {
         result.Verdict = TCheckResult::Kind::UnknownFormat;
         return result;
     }
-    return Damaged(result, reason);
+    return Damaged(result, mediaByContent ? DamageCause(result, formatFault) : why, reason);
 }

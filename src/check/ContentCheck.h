@@ -19,9 +19,10 @@ public:
     Q_DISABLE_COPY_MOVE(TContentCheck)
 
     // progress gets the bytes consumed so far; stop ends the check early, with the result as far
-    // as it got.
+    // as it got. decoderThreads: the threads an audio or video decoder may use, 0 for one per
+    // core.
     TCheckResult CheckFile(const std::string& path, const std::atomic<bool>& stop,
-                           const DecodeProgress& progress);
+                           const DecodeProgress& progress, int decoderThreads = 0);
 
     // Whether the name's extension is one that the program's add dialog offers: such a file
     // claims to be media, and one that does not open is damaged, not of an unknown format.
@@ -32,9 +33,11 @@ private:
     static TCheckResult MediaVerdict(const std::string& path, TCheckResult result,
                                      const TDecodeOutcome& decode,
                                      const std::optional<TCheckError>& formatFault);
-    // mediaByContent: the file's own structure says it is media, though nothing decodes it.
+    // A declared size or a format fault says the file is media, though nothing decodes it;
+    // why: the cause when only the file's name says so.
     static TCheckResult UnknownOrDamaged(const std::string& path, TCheckResult result,
-                                         bool mediaByContent, const std::string& reason);
+                                         const std::optional<TCheckError>& formatFault,
+                                         TCheckResult::Cause why, const std::string& reason);
 
     PictureCheck& m_pictures;
 };

@@ -26,9 +26,16 @@ public:
     void Add(std::string line) {
         const std::lock_guard lock(m_mutex);
         ++m_count;
+        ++m_total;
         if (m_first.empty()) {
             m_first = std::move(line);
         }
+    }
+    // Lines since the check began, also those that a decoder's own threads logged after the
+    // packet that caused them was counted.
+    std::int64_t Total() {
+        const std::lock_guard lock(m_mutex);
+        return m_total;
     }
     // Lines since the last Mark, and the first of them.
     std::int64_t CountSinceMark() {
@@ -48,21 +55,32 @@ public:
 private:
     std::mutex m_mutex;
     std::int64_t m_count = 0;
+    std::int64_t m_total = 0;
     std::string m_first;
 };
 
-std::atomic<LogSink*> g_sink{nullptr};
-std::mutex g_oneCheck;
+// Several files are checked at once, each on a thread of its own, and FFmpeg's log is
+// process-wide: a line goes to the check of the thread that logs it. A decoder's own threads
+// log through their copy of the decoder's context, which carries the check's sink as its
+// opaque value; anything else they log goes to the check that last started such threads.
+thread_local LogSink* t_sink = nullptr;
+// Guarded by its mutex, so that a sink is not dropped while a line is added to it.
+std::mutex g_threadedMutex;
+LogSink* g_threadedSink = nullptr;
 
-void LogCallback(void* context, int level, const char* format, va_list args) {
-    LogSink* sink = g_sink.load();
-    if (sink == nullptr) {
-        av_log_default_callback(context, level, format, args);
-        return;
+LogSink* SinkOfContext(void* context) {
+    const AVClass* avClass = context ? *static_cast<AVClass**>(context) : nullptr;
+    if (avClass == avcodec_get_class()) {
+        return static_cast<LogSink*>(static_cast<AVCodecContext*>(context)->opaque);
     }
-    if (level > AV_LOG_ERROR) {
-        return;
+    if (avClass == avformat_get_class()) {
+        return static_cast<LogSink*>(static_cast<AVFormatContext*>(context)->opaque);
     }
+    return nullptr;
+}
+
+// The line as the check shows it: the logging context's name, then the text.
+std::string LineText(void* context, const char* format, va_list args) {
     char text[1024];
     std::vsnprintf(text, sizeof text, format, args);
     std::string line = text;
@@ -70,13 +88,34 @@ void LogCallback(void* context, int level, const char* format, va_list args) {
         line.pop_back();
     }
     if (line.empty()) {
-        return;
+        return line;
     }
     const AVClass* avClass = context ? *static_cast<AVClass**>(context) : nullptr;
     if (avClass != nullptr && avClass->item_name != nullptr) {
         line = std::string(avClass->item_name(context)) + ": " + line;
     }
-    sink->Add(std::move(line));
+    return line;
+}
+
+void LogCallback(void* context, int level, const char* format, va_list args) {
+    LogSink* sink = t_sink != nullptr ? t_sink : SinkOfContext(context);
+    if (sink == nullptr) {
+        const std::lock_guard lock(g_threadedMutex);
+        if (g_threadedSink == nullptr) {
+            av_log_default_callback(context, level, format, args);
+        } else if (level <= AV_LOG_ERROR) {
+            if (std::string line = LineText(context, format, args); !line.empty()) {
+                g_threadedSink->Add(std::move(line));
+            }
+        }
+        return;
+    }
+    if (level > AV_LOG_ERROR) {
+        return;
+    }
+    if (std::string line = LineText(context, format, args); !line.empty()) {
+        sink->Add(std::move(line));
+    }
 }
 
 std::string ErrorText(int code) {
@@ -198,24 +237,33 @@ int ProbeContent(Source& source) {
     return score >= 0 && known == nullptr ? AVERROR_INVALIDDATA : score;
 }
 
-// Sets the sink for the time of one check.
+// Sets the calling thread's sink for the time of one check.
 class SinkScope final {
 public:
-    explicit SinkScope(LogSink& sink) {
+    explicit SinkScope(LogSink& sink) : m_sink(sink) {
         static std::once_flag installed;
         std::call_once(installed, [] { av_log_set_callback(LogCallback); });
-        g_sink.store(&sink);
+        t_sink = &sink;
     }
-    ~SinkScope() { g_sink.store(nullptr); }
+    ~SinkScope() {
+        t_sink = nullptr;
+        const std::lock_guard lock(g_threadedMutex);
+        if (g_threadedSink == &m_sink) {
+            g_threadedSink = nullptr;
+        }
+    }
     Q_DISABLE_COPY_MOVE(SinkScope)
+
+private:
+    LogSink& m_sink;
 };
 
-int DecoderThreads() {
+int AllCores() {
     const unsigned cores = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(cores, 1u, 16u));
 }
 
-CodecPtr OpenDecoder(const AVStream& stream) {
+CodecPtr OpenDecoder(const AVStream& stream, int threads, LogSink& sink) {
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (codec == nullptr) {
         return nullptr;
@@ -225,8 +273,13 @@ CodecPtr OpenDecoder(const AVStream& stream) {
         return nullptr;
     }
     context->pkt_timebase = stream.time_base;
-    context->thread_count = DecoderThreads();
+    context->opaque = &sink;
+    context->thread_count = threads;
     context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (threads > 1) {
+        const std::lock_guard lock(g_threadedMutex);
+        g_threadedSink = &sink;
+    }
     if (avcodec_open2(context.get(), codec, nullptr) < 0) {
         return nullptr;
     }
@@ -299,9 +352,16 @@ double PacketSeconds(const AVPacket& packet, const AVStream& stream) {
 // that cannot go on sets the outcome's ending and says so.
 class MediaDecode final {
 public:
-    MediaDecode(int fd, std::int64_t size, const std::atomic<bool>& stop, LogSink& sink)
-        : m_source{fd, size, 0, 0, &stop}, m_stop(stop), m_sink(sink), m_tally(sink) {}
+    MediaDecode(int fd, std::int64_t size, int threads, const std::atomic<bool>& stop,
+                LogSink& sink)
+        : m_source{fd, size, 0, 0, &stop}, m_threads(threads), m_stop(stop), m_sink(sink),
+          m_tally(sink) {}
     Q_DISABLE_COPY_MOVE(MediaDecode)
+
+    // A decoder with frame threads logs a packet's errors while later packets are read, so
+    // neither their count nor the first one's place would be the same on every run: such a
+    // decode gives up at its first error, for a count on one thread.
+    bool NeedsRecount() const { return m_recount; }
 
     TDecodeOutcome Run(const std::string& name, const DecodeProgress& progress) {
         // What the demuxer logs while it opens the file and probes its streams is damage too,
@@ -311,7 +371,7 @@ public:
             return m_outcome;
         }
         m_tally.End(-1, -1, m_outcome);
-        if (!ReadPackets(progress)) {
+        if (!ReadPackets(progress) || m_recount) {
             return m_outcome;
         }
         if (m_stop.load()) {
@@ -319,6 +379,9 @@ public:
             return m_outcome;
         }
         Drain();
+        if (m_recount) {
+            return m_outcome;
+        }
         if (progress) {
             progress(m_source.Size);
         }
@@ -334,6 +397,7 @@ private:
             m_outcome.Ending = TDecodeOutcome::End::Stopped;
         } else if (m_source.Errno != 0) {
             m_outcome.Ending = TDecodeOutcome::End::ReadFailed;
+            m_outcome.SystemError = m_source.Errno;
             m_outcome.Reason = std::strerror(m_source.Errno);
         } else {
             const std::string logged = m_sink.FirstSinceMark();
@@ -378,6 +442,7 @@ private:
             return Ended(TDecodeOutcome::End::NotOpened, result);
         }
         m_format.reset(opening);
+        m_format->opaque = &m_sink;
         return true;
     }
 
@@ -406,7 +471,10 @@ private:
             AVStream& stream = *m_format->streams[i];
             const AVMediaType type = stream.codecpar->codec_type;
             if (type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_VIDEO) {
-                m_decoders[i] = OpenDecoder(stream);
+                m_decoders[i] = OpenDecoder(stream, m_threads, m_sink);
+            }
+            if (m_decoders[i] && (m_decoders[i]->active_thread_type & FF_THREAD_FRAME)) {
+                m_frameThreads = true;
             }
             if (!m_decoders[i]) {
                 stream.discard = AVDISCARD_ALL;
@@ -435,11 +503,19 @@ private:
             DecodePacket(*m_packet);
             av_packet_unref(m_packet.get());
             m_tally.End(m_lastSeconds, m_lastByte, m_outcome);
+            if (FoundErrorOnThreads()) {
+                return true;
+            }
             if (progress) {
                 progress(m_consumed);
             }
         }
         return true;
+    }
+
+    bool FoundErrorOnThreads() {
+        m_recount = m_frameThreads && (m_outcome.ErrorCount > 0 || m_sink.Total() > 0);
+        return m_recount;
     }
 
     bool DemuxerStopped(int result, std::int64_t readAt) {
@@ -455,7 +531,14 @@ private:
     // Where the packet lies in time and in the file; the demuxer may have read an index at the
     // end already, so progress follows the packets.
     void NotePacket(const AVPacket& packet, std::int64_t readAt) {
-        m_lastSeconds = PacketSeconds(packet, *m_format->streams[packet.stream_index]);
+        const AVStream& stream = *m_format->streams[packet.stream_index];
+        m_lastSeconds = PacketSeconds(packet, stream);
+        if (m_lastSeconds >= 0 && m_decoders[packet.stream_index]) {
+            const double end =
+                m_lastSeconds + std::max<double>(0, static_cast<double>(packet.duration) *
+                                                        av_q2d(stream.time_base));
+            m_outcome.DecodedDuration = std::max(m_outcome.DecodedDuration, end);
+        }
         m_lastByte = packet.pos >= 0 ? packet.pos : readAt;
         m_consumed =
             std::max(m_consumed, packet.pos >= 0 ? packet.pos + packet.size : m_source.Position);
@@ -488,9 +571,11 @@ private:
             ReceiveFrames(*codec, *m_frame, m_tally);
         }
         m_tally.End(m_lastSeconds, m_lastByte, m_outcome);
+        FoundErrorOnThreads();
     }
 
     Source m_source;
+    const int m_threads;
     const std::atomic<bool>& m_stop;
     LogSink& m_sink;
     ErrorTally m_tally;
@@ -504,15 +589,35 @@ private:
     double m_lastSeconds = -1;
     std::int64_t m_lastByte = -1;
     std::int64_t m_consumed = 0;
+    bool m_frameThreads = false;
+    bool m_recount = false;
 };
 
 } // namespace
 
-TDecodeOutcome DecodeMedia(int fd, std::int64_t size, const std::string& name,
-                           const std::atomic<bool>& stop, const DecodeProgress& progress) {
-    const std::lock_guard oneAtATime(g_oneCheck);
+namespace {
+
+TDecodeOutcome DecodeOnce(int fd, std::int64_t size, const std::string& name, int threads,
+                          const std::atomic<bool>& stop, const DecodeProgress& progress,
+                          bool& recount) {
     LogSink sink;
     const SinkScope scope(sink);
-    MediaDecode decode(fd, size, stop, sink);
-    return decode.Run(name, progress);
+    MediaDecode decode(fd, size, threads, stop, sink);
+    TDecodeOutcome outcome = decode.Run(name, progress);
+    recount = decode.NeedsRecount();
+    return outcome;
+}
+
+} // namespace
+
+TDecodeOutcome DecodeMedia(int fd, std::int64_t size, const std::string& name,
+                           const std::atomic<bool>& stop, const DecodeProgress& progress,
+                           int threads) {
+    bool recount = false;
+    const int first = threads > 0 ? threads : AllCores();
+    TDecodeOutcome outcome = DecodeOnce(fd, size, name, first, stop, progress, recount);
+    if (recount) {
+        outcome = DecodeOnce(fd, size, name, 1, stop, progress, recount);
+    }
+    return outcome;
 }

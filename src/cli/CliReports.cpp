@@ -10,7 +10,7 @@
 
 namespace {
 
-using ReportMaker = std::string (*)(const std::vector<TReportRow>&);
+using ReportMaker = std::string (*)(const std::vector<TReportRow>&, const TMessageList&);
 
 // Nothing to write for a report that was not asked for.
 bool Write(const std::string& path, ReportMaker report, const std::vector<TReportRow>& rows,
@@ -18,7 +18,10 @@ bool Write(const std::string& path, ReportMaker report, const std::vector<TRepor
     if (path.empty()) {
         return true;
     }
-    if (const std::optional<std::string> reason = WriteFileAtomically(path, report(rows))) {
+    // The verdicts in the program's own language, as the window starts with it.
+    static const TMessageList messages = CreateMessageList();
+    if (const std::optional<std::string> reason =
+            WriteFileAtomically(path, report(rows, messages))) {
         status.Message("cannot write " + path + ": " + *reason);
         return false;
     }

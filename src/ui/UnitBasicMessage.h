@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -7,5 +8,45 @@
 // section "Messages".
 using TMessageList = std::vector<std::string>;
 
-// The list as the program starts it: the one placeholder text "a2", shown by no window.
+// The entries by name. "%1", "%2", ... mark where a text takes its figures.
+enum TMessage : std::size_t {
+    // The placeholder "a2", shown by no window.
+    MsgPlaceholder,
+    // The content check's verdicts, one short sentence each.
+    MsgVerdictOk,
+    MsgVerdictEmpty,
+    MsgVerdictUnknownFormat,
+    MsgVerdictTruncatedBytes,
+    MsgVerdictTruncatedFrames,
+    MsgVerdictCutOff,
+    MsgVerdictMissingIndex,
+    MsgVerdictDecodeErrors,
+    MsgVerdictDecodeErrorsNoPlace,
+    MsgVerdictFormatRule,
+    MsgVerdictFormatRuleNoPlace,
+    MsgVerdictNoStructure,
+    MsgVerdictNoStreams,
+    MsgVerdictPicture,
+    MsgVerdictNoPermission,
+    MsgVerdictMissingFile,
+    MsgVerdictFolder,
+    MsgVerdictNotRegular,
+    MsgVerdictReadError,
+    MsgVerdictNotChecked,
+    // The pieces of a verdict's detail and of the report.
+    MsgAtByte,
+    MsgAtTimeAndByte,
+    MsgFirstError,
+    MsgDecodedDuration,
+    MsgFormatByName,
+    MsgFormatUnknown,
+    MsgCheckStopped,
+    MessageCount
+};
+
+// The list as the program starts it: the placeholder, then the program's own texts in Chinese.
 TMessageList CreateMessageList();
+
+// The entry with "%1", "%2", ... replaced by the figures, in one pass, so a figure that holds
+// "%2" stays as it is.
+std::string FillIn(const std::string& text, const std::vector<std::string>& figures);

@@ -1,9 +1,12 @@
 #include "check/CheckReport.h"
 
 #include <QString>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
+
+const TMessageList Messages = CreateMessageList();
 
 TReportRow Row(std::string path, TCheckResult::Kind kind, std::string reason = "") {
     TCheckResult result;
@@ -13,7 +16,16 @@ TReportRow Row(std::string path, TCheckResult::Kind kind, std::string reason = "
     result.Duration = 61.5;
     result.Reason = std::move(reason);
     result.ErrorCount = kind == TCheckResult::Kind::Damaged ? 1 : 0;
+    result.SystemError = kind == TCheckResult::Kind::Unreadable ? EACCES : 0;
     return {std::move(path), result};
+}
+
+std::string CsvReport(const std::vector<TReportRow>& rows) {
+    return ::CsvReport(rows, Messages);
+}
+
+std::string HtmlReport(const std::vector<TReportRow>& rows) {
+    return ::HtmlReport(rows, Messages);
 }
 
 TEST(CheckReport, CsvQuotesSeparatorsAndDisarmsFormulas) {
@@ -21,11 +33,47 @@ TEST(CheckReport, CsvQuotesSeparatorsAndDisarmsFormulas) {
         CsvReport({Row("/m/a.mp3", TCheckResult::Kind::Ok),
                    Row("/m/say \"hi\", twice.mp3", TCheckResult::Kind::Damaged, "bad, very"),
                    Row("=cmd|x.mp3", TCheckResult::Kind::UnknownFormat)});
-    EXPECT_EQ(csv, "\xEF\xBB\xBFpath,size,format,duration,verdict,error count,first error\r\n"
-                   "/m/a.mp3,1234,mp3,61.50,OK,0,\r\n"
-                   "\"/m/say \"\"hi\"\", twice.mp3\",1234,mp3,61.50,\"damaged: bad, very\",1,"
-                   "\"bad, very\"\r\n"
-                   "'=cmd|x.mp3,1234,mp3,61.50,unknown format,0,\r\n");
+    EXPECT_EQ(csv, "\xEF\xBB\xBFpath,size,format,duration,decoded duration,verdict,detail,"
+                   "error count,first error\r\n"
+                   "/m/a.mp3,1234,mp3,61.50,,正常,,0,\r\n"
+                   "\"/m/say \"\"hi\"\", twice.mp3\",1234,mp3,61.50,,损坏：无法解析文件结构,"
+                   "\"bad, very\",1,\"bad, very\"\r\n"
+                   "'=cmd|x.mp3,1234,mp3,61.50,,未知格式,,0,\r\n");
+}
+
+// A truncated file plays for less than it declares: both durations, and the verdict's figures.
+TEST(CheckReport, TruncatedFileGivesTheDurationThatDecodes) {
+    TReportRow row = Row("/m/cut.mp4", TCheckResult::Kind::Damaged);
+    row.Result.Why = TCheckResult::Cause::Truncated;
+    row.Result.Truncation = TTruncation{"bytes", 65'200, 39'102};
+    row.Result.DecodedDuration = 37.25;
+    const std::string csv = CsvReport({row});
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
+              "/m/cut.mp4,1234,mp3,61.50,37.25,"
+              "\"损坏：文件被截断，缺少 40%（声明 65,200 字节，实有 39,102）\","
+              "可解码 00:00:37，声明 00:01:01,1,"
+              "\"truncated: header declares 65,200 bytes, file holds 39,102 bytes\"\r\n");
+}
+
+// Every row names a format: the library's, else the name's ending, else none known. A stopped
+// check lists the files it did not reach, and its page says how many.
+TEST(CheckReport, StoppedCheckListsTheFilesNotChecked) {
+    TReportRow unknown = Row("/m/notes", TCheckResult::Kind::UnknownFormat);
+    unknown.Result.Format.clear();
+    const std::vector<TReportRow> rows = {Row("/m/a.mp3", TCheckResult::Kind::Ok),
+                                          unknown,
+                                          {"/m/b.flac", TCheckResult{}, false},
+                                          {"/m/c.MP4", TCheckResult{}, false}};
+    const std::string csv = CsvReport(rows);
+    EXPECT_NE(csv.find("\r\n/m/notes,1234,未知,61.50,,未知格式,,0,\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n/m/b.flac,,flac（按扩展名）,,,未检查：检查已停止,,,\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n/m/c.MP4,,MP4（按扩展名）,,,未检查：检查已停止,,,\r\n"),
+              std::string::npos);
+    const std::string html = HtmlReport(rows);
+    EXPECT_NE(html.find("<p>2 files checked, 1 not OK.</p>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<p>检查已停止：2 个文件未检查</p>"), std::string::npos);
 }
 
 // A field with any one of these characters is quoted whole, a lone carriage return as much as a
@@ -40,7 +88,7 @@ TEST_P(CsvQuoting, FieldIsQuotedWhole) {
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     }
     quoted += "\"";
-    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), quoted + ",1234,mp3,61.50,OK,0,\r\n");
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), quoted + ",1234,mp3,61.50,,正常,,0,\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CsvQuoting,
@@ -53,7 +101,8 @@ TEST(CheckReport, HtmlEscapesTextFromFiles) {
     EXPECT_NE(html.find(">/m/&lt;b&gt;x&lt;/b&gt;&amp;.mp3</a></td>"), std::string::npos);
     EXPECT_EQ(html.find("<b>x"), std::string::npos);
     EXPECT_NE(html.find("<tr class=\"bad\">"), std::string::npos);
-    EXPECT_NE(html.find("<td>unreadable: Permission denied</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td>无法读取：没有读取权限</td><td>Permission denied</td>"),
+              std::string::npos);
 }
 
 // GBK and Latin-1 names: the CSV file keeps the path's bytes; the page, which is UTF-8, shows

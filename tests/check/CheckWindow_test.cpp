@@ -2,6 +2,7 @@
 
 #include "app/gui/Unit1.h"
 #include "check/gui/CheckColumn.h"
+#include "check/gui/VerdictDelegate.h"
 #include "queue/gui/QueueModel.h"
 #include "support/ProgramFixture.h"
 #include "support/QueueRows.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -136,12 +138,34 @@ TEST_F(CheckWindow, EachRowGetsItsVerdictAndNothingIsWrittenOrPlayed) {
 
     EXPECT_TRUE(titled);
     EXPECT_EQ(Find<QLabel>("TopStatus2")->text(), "检查修复");
-    EXPECT_EQ(Verdict(0), "OK");
-    EXPECT_TRUE(Verdict(1).startsWith("damaged: truncated: header declares"))
+    EXPECT_EQ(Verdict(0), "正常");
+    EXPECT_TRUE(
+        Verdict(1).startsWith("损坏：文件被截断，缺少 40%（声明 529,998 字节，实有 317,998）"))
         << Verdict(1).toStdString();
-    EXPECT_EQ(Verdict(2), "unknown format");
-    EXPECT_EQ(Verdict(3), "unreadable: No such file or directory");
-    EXPECT_TRUE(Verdict(4).startsWith("damaged: ")) << Verdict(4).toStdString();
+    EXPECT_EQ(Verdict(2), "未知格式");
+    EXPECT_EQ(Verdict(3), "无法读取：文件不存在");
+    EXPECT_TRUE(Verdict(4).startsWith("损坏：")) << Verdict(4).toStdString();
+    // The detail is in the tooltip: the library's message after the sentence.
+    const QString tip =
+        Lv->model()->index(4, TCheckColumn::Column).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(Verdict(4) + "\n首个错误在 ")) << tip.toStdString();
+    EXPECT_EQ(Lv->model()->index(3, TCheckColumn::Column).data(Qt::ToolTipRole).toString(),
+              Verdict(3) + "\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
+    // Each class has its icon in the row, its disc of the class's own colour.
+    const QImage shown = Lv->viewport()->grab().toImage();
+    const TCheckResult::Kind kinds[] = {
+        TCheckResult::Kind::Ok, TCheckResult::Kind::Damaged, TCheckResult::Kind::UnknownFormat,
+        TCheckResult::Kind::Unreadable, TCheckResult::Kind::Damaged};
+    for (int row = 0; row < 5; ++row) {
+        const QRect cell = Lv->visualRect(Lv->model()->index(row, TCheckColumn::Column));
+        int coloured = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x < cell.left() + cell.height() + 8; ++x) {
+                coloured += shown.pixelColor(x, y) == TVerdictDelegate::ClassColour(kinds[row]);
+            }
+        }
+        EXPECT_GE(coloured, 20) << "row " << row;
+    }
     EXPECT_EQ(ReadWhole(Sample("truncated.wav")), before);
     EXPECT_TRUE(Fake.sound.Played.empty());
     EXPECT_TRUE(Fake.shell.Opened.empty());
@@ -220,6 +244,26 @@ TEST_F(CheckWindow, StopEndsTheCheckAndLeavesLaterRowsWithoutAVerdict) {
         CheckAndWait();
         EXPECT_TRUE(Verdict(5).isEmpty());
         EXPECT_TRUE(Fake.sound.Played.empty());
+
+        // The report says that the check was stopped and lists every row it did not check.
+        int unchecked = 0;
+        for (int row = 0; row < 6; ++row) {
+            unchecked += Verdict(row).isEmpty() ? 1 : 0;
+        }
+        ASSERT_TRUE(SaveReport->isEnabled());
+        const std::string report = Folder.Path(std::string(name) + ".csv");
+        Fake.dialogs.NextSaveNames.push_back(report);
+        SaveReport->trigger();
+        const std::string csv = ReadWhole(report);
+        std::size_t listed = 0;
+        for (std::size_t at = csv.find(",未检查：检查已停止,"); at != std::string::npos;
+             at = csv.find(",未检查：检查已停止,", at + 1)) {
+            ++listed;
+        }
+        EXPECT_EQ(listed, static_cast<std::size_t>(unchecked)) << csv;
+        EXPECT_NE(ReadWhole(Folder.Path(std::string(name) + ".html"))
+                      .find("<p>检查已停止：" + std::to_string(unchecked) + " 个文件未检查</p>"),
+                  std::string::npos);
     }
 }
 
@@ -310,17 +354,17 @@ TEST_F(CheckWindow, SaveReportWritesCsvAndHtml) {
     SaveReport->trigger();
 
     const std::string text = ReadWhole(csv);
-    EXPECT_EQ(
-        text.rfind("\xEF\xBB\xBFpath,size,format,duration,verdict,error count,first error\r\n", 0),
-        0u);
-    EXPECT_NE(text.find(Sample("whole.mp3") + ",48945,mp3,3.03,OK,0,\r\n"), std::string::npos)
-        << text;
-    EXPECT_NE(text.find(",\"damaged: truncated: header declares 529,998 bytes, file holds "
-                        "317,998 bytes\",1,"),
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBFpath,size,format,duration,decoded duration,verdict,detail,"
+                         "error count,first error\r\n",
+                         0),
+              0u);
+    EXPECT_NE(text.find(Sample("whole.mp3") + ",48945,mp3,3.03,"), std::string::npos) << text;
+    EXPECT_NE(text.find(",正常,,0,\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",\"损坏：文件被截断，缺少 40%（声明 529,998 字节，实有 317,998）\","),
               std::string::npos)
         << text;
     const std::string html = ReadWhole(Folder.Path("report.html"));
-    EXPECT_NE(html.find("<td>OK</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td>正常</td>"), std::string::npos);
     EXPECT_NE(html.find("2 files checked, 1 not OK."), std::string::npos);
     EXPECT_TRUE(ReportsSinceShown().empty());
 }

@@ -70,7 +70,8 @@ TEST_F(ContentCheckFile, AFileWithoutReadRightsIsUnreadableWithItsSize) {
         const TCheckResult result = Check(path);
         EXPECT_EQ(VerdictText(result), std::string("unreadable: ") + std::strerror(EACCES));
         EXPECT_EQ(result.Size, 1234);
-        EXPECT_NE(CsvReport({{path, result}}).find(path + ",1234,"), std::string::npos);
+        EXPECT_NE(CsvReport({{path, result}}, CreateMessageList()).find(path + ",1234,"),
+                  std::string::npos);
     });
 }
 

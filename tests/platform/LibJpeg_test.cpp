@@ -133,22 +133,26 @@ TEST_F(LibJpegTest, DamagedFilesFailWithTheLibrarysMessageNumber) {
         const char* Name;
         QByteArray Bytes;
         int Code;
+        const char* Text;
     };
     const Case cases[] = {
-        {"empty file", QByteArray(), JERR_INPUT_EMPTY},
-        {"text file", "Velmora face picture\n", JERR_NO_SOI},
-        {"start marker only", good.left(2), JWRN_JPEG_EOF},
-        {"cut in the headers", good.left(40), JWRN_JPEG_EOF},
-        {"cut in the picture data", good.left(good.size() / 2), JWRN_JPEG_EOF},
-        {"end marker missing", good.chopped(2), JWRN_JPEG_EOF},
-        {"junk before a marker", extraneous, JWRN_EXTRANEOUS_DATA},
+        {"empty file", QByteArray(), JERR_INPUT_EMPTY, "Empty input file"},
+        {"text file", "Velmora face picture\n", JERR_NO_SOI,
+         "Not a JPEG file: starts with 0x56 0x65"},
+        {"start marker only", good.left(2), JWRN_JPEG_EOF, "Premature end of JPEG file"},
+        {"cut in the headers", good.left(40), JWRN_JPEG_EOF, "Premature end of JPEG file"},
+        {"cut in the picture data", good.left(good.size() / 2), JWRN_JPEG_EOF,
+         "Premature end of JPEG file"},
+        {"end marker missing", good.chopped(2), JWRN_JPEG_EOF, "Premature end of JPEG file"},
+        {"junk before a marker", extraneous, JWRN_EXTRANEOUS_DATA,
+         "Corrupt JPEG data: 4 extraneous bytes before marker 0xe0"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
         const std::string path = SaveBytes(test.Bytes, "damaged.jpg");
         EXPECT_EQ(ErrorOf(path), "JPEG error #" + std::to_string(test.Code) + "\n" + path);
-        // The check, which keeps no picture, fails alike.
-        EXPECT_EQ(CheckErrorOf(path), ErrorOf(path));
+        // The check, which keeps no picture, fails alike, in the library's words.
+        EXPECT_EQ(CheckErrorOf(path), std::string(test.Text) + "\n" + path);
         // A failure leaves nothing behind that spoils the next picture.
         EXPECT_EQ(m_jpeg.Decode(SaveBytes(good, "again.jpg")).size(), QSize(64, 32));
         EXPECT_EQ(CheckErrorOf(Path("again.jpg")), "no error");

@@ -97,7 +97,7 @@ TEST_F(LanguageFileTest, MissingFileChangesNothing) {
     EXPECT_EQ(file.WindowCaption("MainForm"), std::nullopt);
     TMessageList messages = CreateMessageList();
     file.TranslateMessages(messages);
-    EXPECT_EQ(messages, TMessageList{"a2"});
+    EXPECT_EQ(messages, CreateMessageList());
 }
 
 TEST_F(LanguageFileTest, FileThatCannotBeReadIsAnError) {

@@ -41,8 +41,22 @@ TEST(LanguageMenu, ItemsFollowTheListAndTheIndexPicksTheStartLanguage) {
     }
 }
 
-TEST(MessageList, StartsWithItsOnePlaceholder) {
-    EXPECT_EQ(CreateMessageList(), TMessageList{"a2"});
+TEST(MessageList, StartsWithItsPlaceholderThenTheProgramsOwnTexts) {
+    const TMessageList list = CreateMessageList();
+    ASSERT_EQ(list.size(), MessageCount);
+    EXPECT_EQ(list[MsgPlaceholder], "a2");
+    EXPECT_EQ(list[MsgVerdictEmpty], "空文件");
+    for (const std::string& text : list) {
+        EXPECT_FALSE(text.empty());
+    }
+}
+
+TEST(MessageList, FillInPutsEachFigureInItsPlaceOnce) {
+    EXPECT_EQ(FillIn("缺少 %1%（声明 %2 字节，实有 %3）", {"38", "65,200", "39,102"}),
+              "缺少 38%（声明 65,200 字节，实有 39,102）");
+    // A figure that holds a mark stays as it is; a mark without a figure stays too.
+    EXPECT_EQ(FillIn("%2 then %1", {"%2", "two"}), "two then %2");
+    EXPECT_EQ(FillIn("%3 and 100%", {"a"}), "%3 and 100%");
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_F(Language, IndexMinusOneKeepsTheMenuHiddenAndReadsNoFile) {
     EXPECT_FALSE(Find<QMenu>("MenuLanguage")->menuAction()->isVisible());
     EXPECT_EQ(Find<QAction>("menuFix")->text(), "修复");
     EXPECT_EQ(Marks(), NoMarks);
-    EXPECT_EQ(MainForm().State().MessageList, TMessageList{"a2"});
+    EXPECT_EQ(MainForm().State().MessageList, CreateMessageList());
 }
 
 TEST_F(Language, OneKeyChangesOnlyItsOwnText) {
@@ -119,7 +119,9 @@ TEST_F(Language, StartLanguageIsAppliedToAllFourWindowsAndTheMessages) {
     EXPECT_EQ(More().Close2->text(), "Close");
     EXPECT_EQ(Thank().windowTitle(), "Thanks");
     EXPECT_EQ(Thank().Button1->text(), "Fine");
-    EXPECT_EQ(MainForm().State().MessageList, TMessageList{"translated"});
+    TMessageList translated = CreateMessageList();
+    translated[MsgPlaceholder] = "translated";
+    EXPECT_EQ(MainForm().State().MessageList, translated);
     // The about box's link opens the text the language file gave it.
     Click(About().URL);
     EXPECT_EQ(Fake.shell.Opened.back(), "https://example.org/");

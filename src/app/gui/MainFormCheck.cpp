@@ -13,7 +13,7 @@
 void TMainForm::CreateCheck() {
     // The fix run and the check address rows by their place: no sort while either goes.
     m_queue->SetRowsInUse([this] { return m_fixRun->Active() || CheckActive(); });
-    m_checkColumn = std::make_unique<TCheckColumn>(*Lv, m_queue->Model());
+    m_checkColumn = std::make_unique<TCheckColumn>(*Lv, m_queue->Model(), m_state.MessageList);
     m_checkRun = std::make_unique<TCheckRun>(m_platform.jpeg, *m_queue, *m_checkColumn,
                                              *m_fixRunView, *Panel1);
     connect(m_checkRun.get(), &TCheckRun::Ended, this,
@@ -55,5 +55,5 @@ void TMainForm::menuSaveReportClick() {
     if (!menuSaveReport->isEnabled()) {
         return;
     }
-    SaveReportAsked(m_platform.dialogs, this, m_checkRun->Report());
+    SaveReportAsked(m_platform.dialogs, this, m_checkRun->Report(), m_state.MessageList);
 }

@@ -1,5 +1,7 @@
 #include "check/gui/CheckColumn.h"
 
+#include "check/VerdictWords.h"
+#include "check/gui/VerdictDelegate.h"
 #include "queue/gui/QueueModel.h"
 
 #include <QHeaderView>
@@ -24,7 +26,10 @@ int ContentWidth(const QTreeView& lv, int column) {
 
 static_assert(TCheckColumn::Column == TQueueModel::CheckColumn);
 
-TCheckColumn::TCheckColumn(QTreeView& lv, TQueueModel& model) : Lv(lv), m_model(model) {}
+TCheckColumn::TCheckColumn(QTreeView& lv, TQueueModel& model, const TMessageList& messages)
+    : Lv(lv), m_model(model), m_messages(messages) {
+    Lv.setItemDelegateForColumn(Column, new TVerdictDelegate(&Lv));
+}
 
 void TCheckColumn::Show() {
     if (Shown()) {
@@ -62,8 +67,9 @@ bool TCheckColumn::Shown() const {
 }
 
 void TCheckColumn::SetVerdict(int row, const TCheckResult& result) {
-    m_model.SetVerdict(row, QString::fromStdString(VerdictText(result)),
-                       VerdictRank(result.Verdict));
+    const TVerdictWords words = DescribeVerdict(result, m_messages);
+    m_model.SetVerdict(row, QString::fromLocal8Bit(words.Sentence),
+                       QString::fromLocal8Bit(VerdictTooltip(words)), VerdictRank(result.Verdict));
 }
 
 void TCheckColumn::ClearVerdicts() {

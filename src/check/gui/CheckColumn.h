@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/CheckResult.h"
+#include "ui/UnitBasicMessage.h"
 
 #include <QtGlobal>
 
@@ -8,13 +9,15 @@ class QTreeView;
 class TQueueModel;
 
 // The list's column "检查" (Check) after "目录": added at the first check of a session, one
-// verdict per checked row. A click on its header sorts the rows by verdict, damaged ones
-// first (the queue list sorts every column).
+// verdict per checked row, a short sentence from the message list with an icon and a colour
+// for its class, and the detail in its tooltip. A click on its header sorts the rows by
+// verdict, damaged ones first (the queue list sorts every column).
 class TCheckColumn final {
 public:
     static constexpr int Column = 3;
 
-    TCheckColumn(QTreeView& lv, TQueueModel& model);
+    // messages: the program's message list, in the language chosen at the time of a verdict.
+    TCheckColumn(QTreeView& lv, TQueueModel& model, const TMessageList& messages);
     Q_DISABLE_COPY_MOVE(TCheckColumn)
 
     void Show();
@@ -32,4 +35,5 @@ private:
 
     QTreeView& Lv;
     TQueueModel& m_model;
+    const TMessageList& m_messages;
 };

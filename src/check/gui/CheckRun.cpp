@@ -37,14 +37,18 @@ void TCheckRun::Start() {
         return;
     }
     m_active = true;
+    m_stopped = false;
     m_paths.clear();
-    m_report.clear();
     for (int row = 0; row < m_rows.RowCount(); ++row) {
         m_paths.push_back(m_rows.RowDirectory(row) + m_rows.RowFile(row));
     }
+    m_results.assign(m_paths.size(), std::nullopt);
+    m_checking.clear();
+    m_shown = -1;
     m_column.Show();
     m_column.ClearVerdicts();
     m_done = 0;
+    m_faceStep = -1;
     m_panel.SetTitle("检查内容");
     m_display.ShowInitialFaces();
     m_display.ShowActivity(true);
@@ -54,22 +58,52 @@ void TCheckRun::Start() {
     m_worker.Start(m_paths);
 }
 
+std::vector<TReportRow> TCheckRun::Report() const {
+    std::vector<TReportRow> rows;
+    for (std::size_t index = 0; index < m_results.size(); ++index) {
+        if (m_results[index]) {
+            rows.push_back({m_paths[index], *m_results[index]});
+        } else if (m_stopped) {
+            rows.push_back({m_paths[index], TCheckResult{}, false});
+        }
+    }
+    return rows;
+}
+
 void TCheckRun::OnMeasured(qint64 total) {
     m_display.SetRunMaximum(KiB(total));
 }
 
 void TCheckRun::OnFileStarted(int index, qint64 size) {
-    m_fileSize = size;
-    m_faceStep = -1;
-    m_display.SetFilenameLabel(m_paths[static_cast<std::size_t>(index)]);
-    m_display.SetFileMaximum(size);
+    m_checking[index] = {size, 0};
+    ShowFirstChecking();
     OnProgress(index, 0);
 }
 
-void TCheckRun::OnProgress(int, qint64 consumed) {
-    const std::int64_t position = std::min<std::int64_t>(consumed, m_fileSize);
-    m_display.SetFilePosition(position);
-    m_display.SetRunPosition(KiB(m_done + position));
+void TCheckRun::ShowFirstChecking() {
+    if (m_checking.empty() || m_checking.begin()->first == m_shown) {
+        return;
+    }
+    m_shown = m_checking.begin()->first;
+    m_display.SetFilenameLabel(m_paths[static_cast<std::size_t>(m_shown)]);
+    m_display.SetFileMaximum(m_checking.begin()->second.Size);
+    m_display.SetFilePosition(m_checking.begin()->second.Consumed);
+}
+
+void TCheckRun::OnProgress(int index, qint64 consumed) {
+    const auto checking = m_checking.find(index);
+    if (checking == m_checking.end()) {
+        return;
+    }
+    checking->second.Consumed = std::min<std::int64_t>(consumed, checking->second.Size);
+    if (index == m_shown) {
+        m_display.SetFilePosition(checking->second.Consumed);
+    }
+    std::int64_t position = m_done;
+    for (const auto& [_, file] : m_checking) {
+        position += file.Consumed;
+    }
+    m_display.SetRunPosition(KiB(position));
     if (position / FaceBytes != m_faceStep) {
         m_faceStep = position / FaceBytes;
         m_display.UpdateFacePanes();
@@ -77,14 +111,20 @@ void TCheckRun::OnProgress(int, qint64 consumed) {
 }
 
 void TCheckRun::OnFileChecked(int index, const TCheckResult& result) {
-    OnProgress(index, m_fileSize);
-    m_done += m_fileSize;
+    if (const auto checking = m_checking.find(index); checking != m_checking.end()) {
+        OnProgress(index, checking->second.Size);
+        m_done += checking->second.Size;
+        m_checking.erase(checking);
+        ShowFirstChecking();
+    }
     // No row moves or goes while the check runs: rows added since come after the checked ones.
     m_column.SetVerdict(index, result);
-    m_report.push_back({m_paths[static_cast<std::size_t>(index)], result});
+    m_results[static_cast<std::size_t>(index)] = result;
 }
 
 void TCheckRun::OnFinished(bool stopped) {
+    m_stopped = stopped;
+    m_checking.clear();
     m_display.ShowActivity(false);
     m_panel.ResetTitle();
     m_column.FitToVerdicts();

@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 class FixRunDisplay;
@@ -14,10 +16,11 @@ class Jpeg;
 class TActivityPanel;
 class TCheckColumn;
 
-// The content check as the window runs it: every row's file decoded on the worker thread, the
-// activity panel shown as in a fix run (title "检查内容", bars by bytes consumed, Stop, faces,
-// digit line) and each row's verdict in the check column. Nothing is written; no folder is
-// opened and no sound played at the end.
+// The content check as the window runs it: the rows' files checked several at once on worker
+// threads, the activity panel shown as in a fix run (title "检查内容", bars by bytes consumed,
+// Stop, faces, digit line) and each row's verdict in the check column, from the top row down.
+// The file bar and the name above it follow the first row still being checked. Nothing is
+// written; no folder is opened and no sound played at the end.
 class TCheckRun final : public QObject {
     Q_OBJECT
 
@@ -31,9 +34,9 @@ public:
     void Stop() { m_worker.Stop(); }
     // From Start until the panel is hidden again.
     bool Active() const { return m_active; }
-    // The files of the last check with their verdicts, in the order they were checked; after
-    // a Stop, those checked before it.
-    const std::vector<TReportRow>& Report() const { return m_report; }
+    // The files of the last check with their verdicts, in row order; after a Stop, the rows
+    // not checked too, marked so.
+    std::vector<TReportRow> Report() const;
 
 signals:
     void Ended(bool stopped);
@@ -52,10 +55,20 @@ private:
     TQtPictureCheck m_pictures;
     TCheckWorker m_worker;
 
+    // The file bar's and the name's file: the first of those being checked.
+    void ShowFirstChecking();
+
+    struct TChecking {
+        std::int64_t Size = 0;
+        std::int64_t Consumed = 0;
+    };
+
     bool m_active = false;
+    bool m_stopped = false;
     std::vector<std::string> m_paths;
-    std::vector<TReportRow> m_report;
+    std::vector<std::optional<TCheckResult>> m_results;
+    std::map<int, TChecking> m_checking;
+    int m_shown = -1;
     std::int64_t m_done = 0;
-    std::int64_t m_fileSize = 0;
     std::int64_t m_faceStep = -1;
 };

@@ -21,7 +21,8 @@ QString FileLine(const std::string& path) {
 
 } // namespace
 
-void SaveReportAsked(Dialogs& dialogs, QWidget* parent, const std::vector<TReportRow>& rows) {
+void SaveReportAsked(Dialogs& dialogs, QWidget* parent, const std::vector<TReportRow>& rows,
+                     const TMessageList& messages) {
     const std::optional<std::string> chosen = dialogs.SaveFile(
         parent, "保存报告", "CSV (*.csv)|*.csv", QDir::home().filePath("velmora-check.csv"));
     if (!chosen) {
@@ -34,7 +35,7 @@ void SaveReportAsked(Dialogs& dialogs, QWidget* parent, const std::vector<TRepor
                                  FileLine(htmlPath))) {
         return;
     }
-    if (const std::optional<TReportFailure> failure = SaveReport(csvPath, rows)) {
+    if (const std::optional<TReportFailure> failure = SaveReport(csvPath, rows, messages)) {
         throw CannotCreateFileError(failure->Path, failure->Reason);
     }
 }

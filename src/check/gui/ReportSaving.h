@@ -11,4 +11,5 @@ class QWidget;
 // beside it. When either file exists, one question names both before anything is replaced;
 // without a Yes nothing is written. A file that cannot be written raises the program's error
 // with its path and the system's reason.
-void SaveReportAsked(Dialogs& dialogs, QWidget* parent, const std::vector<TReportRow>& rows);
+void SaveReportAsked(Dialogs& dialogs, QWidget* parent, const std::vector<TReportRow>& rows,
+                     const TMessageList& messages);

@@ -11,6 +11,7 @@ public:
     virtual ~Jpeg() = default;
     virtual QImage Decode(const std::string& path) = 0;
     // Decodes the whole picture a line at a time and keeps none of it, so a picture of any
-    // size needs little memory; fails as Decode does.
+    // size needs little memory. Fails as Decode does, but a damaged file raises libjpeg's
+    // message in its words ("Premature end of JPEG file") in place of its number.
     virtual void Check(const std::string& path) = 0;
 };

@@ -19,11 +19,13 @@ struct ErrorManager {
     jpeg_error_mgr Base; // first, so libjpeg's pointer to it is a pointer to the whole
     std::jmp_buf Jump;
     int Code;
+    char Text[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void ExitWithError(j_common_ptr info) {
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
     errors->Code = errors->Base.msg_code;
+    (*errors->Base.format_message)(info, errors->Text);
     std::longjmp(errors->Jump, 1);
 }
 
@@ -39,6 +41,11 @@ void Silent(j_common_ptr) {}
 // The library's number, then the picture's path on a line of its own.
 AppError JpegError(int code, const std::string& path) {
     return AppError("JPEG error #" + std::to_string(code) + "\n" + path);
+}
+
+// The library's own words, then the picture's path on a line of its own.
+AppError JpegMessage(const char* text, const std::string& path) {
+    return AppError(std::string(text) + "\n" + path);
 }
 
 // Everything a decoding step touches, as plain data.
@@ -124,6 +131,11 @@ public:
             throw JpegError(m_job.Errors.Code, m_path);
         }
     }
+    void CheckStep(void (*step)(Job&)) {
+        if (!Run(m_job, step)) {
+            throw JpegMessage(m_job.Errors.Text, m_path);
+        }
+    }
 
 private:
     Job m_job;
@@ -179,7 +191,7 @@ void LibJpeg::Check(const std::string& path) {
     const std::string fullPath = FullPath(path);
     const FilePtr file = OpenPicture(path, fullPath);
     Decoder decoder(file.get(), fullPath);
-    decoder.Step(Create);
-    decoder.Step(StartInOwnColours);
-    decoder.Step(DropLines);
+    decoder.CheckStep(Create);
+    decoder.CheckStep(StartInOwnColours);
+    decoder.CheckStep(DropLines);
 }

@@ -105,8 +105,9 @@ QVariant TQueueModel::CheckData(int row, int role) const {
     const TRow& item = m_rows[static_cast<std::size_t>(row)];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return item.Verdict.isEmpty() ? QVariant() : QVariant(item.Verdict);
+    case Qt::ToolTipRole:
+        return item.VerdictTip.isEmpty() ? QVariant() : QVariant(item.VerdictTip);
     case RankRole:
         return item.Rank == NoResult ? QVariant() : QVariant(item.Rank);
     default:
@@ -226,9 +227,10 @@ void TQueueModel::ShowCheckColumn() {
     endInsertColumns();
 }
 
-void TQueueModel::SetVerdict(int row, const QString& verdict, int rank) {
+void TQueueModel::SetVerdict(int row, const QString& verdict, const QString& tip, int rank) {
     TRow& item = m_rows[static_cast<std::size_t>(row)];
     item.Verdict = verdict;
+    item.VerdictTip = tip;
     item.Rank = rank;
     emit dataChanged(index(row, CheckColumn), index(row, CheckColumn));
 }
@@ -236,6 +238,7 @@ void TQueueModel::SetVerdict(int row, const QString& verdict, int rank) {
 void TQueueModel::ClearVerdicts() {
     for (TRow& item : m_rows) {
         item.Verdict.clear();
+        item.VerdictTip.clear();
         item.Rank = NoResult;
     }
     if (!m_rows.empty() && m_checkShown) {

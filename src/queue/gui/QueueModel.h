@@ -30,7 +30,7 @@ public:
     // File and folder columns: their bytes. The texts show a name that is not UTF-8 with
     // replacement marks, and only the bytes name the file.
     static constexpr int PathBytesRole = Qt::UserRole + 2;
-    // Check column: the rank of the verdict.
+    // Check column: the rank of the verdict, which names its class (see VerdictRank).
     static constexpr int RankRole = Qt::UserRole + 1;
 
     // resultIcons: verified, salvaged, failed, in that order.
@@ -60,7 +60,8 @@ public:
     // The column "检查" after "目录", there from the first check of a session on.
     void ShowCheckColumn();
     bool CheckColumnShown() const { return m_checkShown; }
-    void SetVerdict(int row, const QString& verdict, int rank);
+    // tip: the verdict with its detail, as the row's tooltip shows it.
+    void SetVerdict(int row, const QString& verdict, const QString& tip, int rank);
     void ClearVerdicts();
 
 private:
@@ -69,6 +70,7 @@ private:
         int Outcome = NoResult;
         QString Detail;
         QString Verdict;
+        QString VerdictTip;
         int Rank = NoResult;
     };
 
