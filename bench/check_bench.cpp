@@ -1,9 +1,11 @@
 // Speed and memory of the content check on one video in the page cache, against FFmpeg's own
 // command-line decode of the same file when the ffmpeg program is installed; and how long a
-// Stop takes to end a check.
-// Usage: check_bench [--size-mb N]   (default 200)
-// Last line: check/ffmpeg=<ratio> peak_rss_mb=<n>   (ratio "n/a" without ffmpeg; above 1 the
-// check is faster)
+// Stop takes to end a check. With --library, also a library of N files of real sizes (MP3 of
+// 4 MB, FLAC, JPEG of 3 MB, short MP4) checked at once, against "xargs -P <cores> ffmpeg -v
+// error -i f -f null -" on the same files.
+// Usage: check_bench [--size-mb N] [--library N]   (video default 200 MB)
+// Last line: [library_check/xargs_ffmpeg=<ratio> ]check/ffmpeg=<ratio> peak_rss_mb=<n>
+// (ratios "n/a" without ffmpeg; above 1 the check is faster)
 
 #include "MediaMaker.h"
 #include "check/CheckWorker.h"
@@ -25,6 +27,8 @@
 #include <cstring>
 #include <exception>
 #include <sys/resource.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,14 +44,36 @@ constexpr long AudioBitrate = 128'000;
 
 // Encoding needs far more memory than the check; it runs in a child process of its own, so
 // the peak measured here is the check's.
-void MakeVideo(const QString& path, int sizeMb) {
-    const double seconds = sizeMb * 8.0 * 1024 * 1024 / (VideoBitrate + AudioBitrate);
+void Make(const QString& path, MediaKind kind, double seconds, int width, int height,
+          long bitrate) {
     const int result = QProcess::execute(QCoreApplication::applicationFilePath(),
-                                         {"--make", path, QString::number(seconds)});
+                                         {"--make", path, QString::number(static_cast<int>(kind)),
+                                          QString::number(seconds), QString::number(width),
+                                          QString::number(height), QString::number(bitrate)});
     if (result != 0) {
-        Fail("making the video failed");
+        Fail("making a media file failed");
     }
 }
+
+void MakeVideo(const QString& path, int sizeMb) {
+    const double seconds = sizeMb * 8.0 * 1024 * 1024 / (VideoBitrate + AudioBitrate);
+    Make(path, MediaKind::Mp4H264Aac, seconds, 1280, 720, VideoBitrate);
+}
+
+// The library's four kinds of file, each of the size such files have.
+struct LibraryKind {
+    MediaKind Kind;
+    double Seconds;
+    int Width, Height;
+    long Bitrate;
+};
+
+constexpr LibraryKind LibraryKinds[] = {
+    {MediaKind::Mp3, 262, 0, 0, 0},                   // 4 MB at 128 kbit/s
+    {MediaKind::Flac, 60, 0, 0, 0},                   // a minute of a tone
+    {MediaKind::Jpeg, 0, 2000, 1500, 0},              // about 3 MB at quality 90
+    {MediaKind::Mp4H264Aac, 10, 1280, 720, 2'000'000} // a short clip
+};
 
 void ReadThrough(const QString& path) {
     QFile file(path);
@@ -90,6 +116,83 @@ CheckRun RunCheck(TCheckWorker& worker, const std::string& path, int stopAfterMs
     return run;
 }
 
+// N files of the four kinds in turn: each kind made once, then copied.
+std::vector<std::string> MakeLibrary(const QTemporaryDir& work, int count) {
+    std::vector<QString> originals;
+    for (const LibraryKind& kind : LibraryKinds) {
+        const QString path =
+            work.filePath(QString::fromStdString("original." + MediaExtension(kind.Kind)));
+        Make(path, kind.Kind, kind.Seconds, kind.Width, kind.Height, kind.Bitrate);
+        std::printf("library file: %s, %.1f MB\n", qPrintable(QFileInfo(path).fileName()),
+                    QFileInfo(path).size() / 1048576.0);
+        originals.push_back(path);
+    }
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const QString& original = originals[static_cast<std::size_t>(i) % originals.size()];
+        const QString copy =
+            work.filePath(QString("file%1.%2").arg(i).arg(QFileInfo(original).suffix()));
+        if (!QFile::copy(original, copy)) {
+            Fail("cannot copy a library file");
+        }
+        ReadThrough(copy);
+        paths.push_back(copy.toStdString());
+    }
+    return paths;
+}
+
+// The whole list through one worker, as the window checks a library; every file must be OK.
+double CheckLibrary(TCheckWorker& worker, const std::vector<std::string>& paths) {
+    QEventLoop loop;
+    QElapsedTimer clock;
+    int ok = 0;
+    const auto checked = QObject::connect(
+        &worker, &TCheckWorker::FileChecked, &loop,
+        [&](int, const TCheckResult& result) {
+            ok += result.Verdict == TCheckResult::Kind::Ok ? 1 : 0;
+            if (result.Verdict != TCheckResult::Kind::Ok) {
+                std::fprintf(stderr, "verdict: %s\n", VerdictText(result).c_str());
+            }
+        },
+        Qt::QueuedConnection);
+    const auto finished = QObject::connect(
+        &worker, &TCheckWorker::Finished, &loop, [&] { loop.quit(); }, Qt::QueuedConnection);
+    clock.start();
+    worker.Start(paths);
+    loop.exec();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    QObject::disconnect(checked);
+    QObject::disconnect(finished);
+    if (ok != static_cast<int>(paths.size())) {
+        Fail("a library file did not check as OK");
+    }
+    return seconds;
+}
+
+// FFmpeg's decode of every file, as many at once as there are cores.
+double XargsFfmpegSeconds(const QString& ffmpeg, const std::vector<std::string>& paths) {
+    QByteArray names;
+    for (const std::string& path : paths) {
+        names += QByteArray::fromStdString(path) + '\0';
+    }
+    QProcess xargs;
+    xargs.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    xargs.start("xargs", {"-0", "-P", QString::number(std::thread::hardware_concurrency()), "-I",
+                          "{}", ffmpeg, "-nostdin", "-v", "error", "-i", "{}", "-f", "null", "-"});
+    if (!xargs.waitForStarted()) {
+        Fail("cannot start xargs");
+    }
+    xargs.write(names);
+    xargs.closeWriteChannel();
+    xargs.waitForFinished(-1);
+    if (xargs.exitStatus() != QProcess::NormalExit || xargs.exitCode() != 0) {
+        Fail("xargs ffmpeg failed");
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
 double FfmpegSeconds(const QString& ffmpeg, const QString& path) {
     QElapsedTimer clock;
     clock.start();
@@ -103,29 +206,58 @@ double FfmpegSeconds(const QString& ffmpeg, const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--make") == 0) {
+    if (argc == 8 && std::strcmp(argv[1], "--make") == 0) {
         try {
-            MakeMedia(argv[2], MediaKind::Mp4H264Aac, std::atof(argv[3]), 1280, 720, VideoBitrate);
+            MakeMedia(argv[2], static_cast<MediaKind>(std::atoi(argv[3])), std::atof(argv[4]),
+                      std::atoi(argv[5]), std::atoi(argv[6]), std::atol(argv[7]));
         } catch (const std::exception& error) {
             Fail(error.what());
         }
         return 0;
     }
     int sizeMb = 200;
-    if (argc == 3 && std::strcmp(argv[1], "--size-mb") == 0) {
-        sizeMb = std::max(1, std::atoi(argv[2]));
+    int libraryFiles = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--size-mb") == 0) {
+            sizeMb = std::max(1, std::atoi(argv[i + 1]));
+        } else if (std::strcmp(argv[i], "--library") == 0) {
+            libraryFiles = std::max(1, std::atoi(argv[i + 1]));
+        }
     }
     QCoreApplication application(argc, argv);
     QTemporaryDir work;
+    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    LibJpeg jpeg;
+    TQtPictureCheck pictures(jpeg);
+    TCheckWorker worker(pictures);
+    std::string libraryRatio;
+    if (libraryFiles > 0) {
+        const std::vector<std::string> library = MakeLibrary(work, libraryFiles);
+        double bestLibrary = 1e300;
+        double bestXargs = 1e300;
+        for (int round = 0; round < Rounds; ++round) {
+            bestLibrary = std::min(bestLibrary, CheckLibrary(worker, library));
+            if (!ffmpeg.isEmpty()) {
+                bestXargs = std::min(bestXargs, XargsFfmpegSeconds(ffmpeg, library));
+            }
+        }
+        std::printf("library of %d files, %u cores: check %.2f s (best of %d)\n", libraryFiles,
+                    std::thread::hardware_concurrency(), bestLibrary, Rounds);
+        char ratio[64] = "n/a";
+        if (!ffmpeg.isEmpty()) {
+            std::printf("xargs ffmpeg: %.2f s (best of %d)\n", bestXargs, Rounds);
+            std::snprintf(ratio, sizeof ratio, "%.2f", bestXargs / bestLibrary);
+        }
+        libraryRatio = std::string("library_check/xargs_ffmpeg=") + ratio + " ";
+        for (const std::string& path : library) {
+            QFile::remove(QString::fromStdString(path));
+        }
+    }
     const QString video = work.filePath("bench.mp4");
     MakeVideo(video, sizeMb);
     ReadThrough(video);
     std::printf("video: %.1f MB, H.264 1280x720 and AAC\n", QFileInfo(video).size() / 1048576.0);
 
-    LibJpeg jpeg;
-    TQtPictureCheck pictures(jpeg);
-    TCheckWorker worker(pictures);
-    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
     double bestCheck = 1e300;
     double bestFfmpeg = 1e300;
     for (int round = 0; round < Rounds; ++round) {
@@ -148,10 +280,11 @@ int main(int argc, char** argv) {
     const long peakMb = usage.ru_maxrss / 1024;
     if (ffmpeg.isEmpty()) {
         std::printf("ffmpeg: not installed\n");
-        std::printf("check/ffmpeg=n/a peak_rss_mb=%ld\n", peakMb);
+        std::printf("%scheck/ffmpeg=n/a peak_rss_mb=%ld\n", libraryRatio.c_str(), peakMb);
         return 0;
     }
     std::printf("ffmpeg: %.2f s (best of %d)\n", bestFfmpeg, Rounds);
-    std::printf("check/ffmpeg=%.2f peak_rss_mb=%ld\n", bestFfmpeg / bestCheck, peakMb);
+    std::printf("%scheck/ffmpeg=%.2f peak_rss_mb=%ld\n", libraryRatio.c_str(),
+                bestFfmpeg / bestCheck, peakMb);
     return 0;
 }

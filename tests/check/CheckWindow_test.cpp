@@ -225,8 +225,8 @@ TEST_F(CheckWindow, DeleteIsRefusedAndTheFixRunWaitsWhileACheckGoes) {
     EXPECT_FALSE(deleteEnabled);
     EXPECT_EQ(RowCount(Lv), 2);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Folder.Path("[Fixed]whole.mp4"))));
-    EXPECT_EQ(Verdict(0), "OK");
-    EXPECT_EQ(Verdict(1), "OK");
+    EXPECT_EQ(Verdict(0), "正常");
+    EXPECT_EQ(Verdict(1), "正常");
 }
 
 TEST_F(CheckWindow, StopEndsTheCheckAndLeavesLaterRowsWithoutAVerdict) {
@@ -298,7 +298,7 @@ TEST_F(CheckWindow, HeaderClickSortsByVerdictAndTheQueueFollows) {
                       QPoint(header->sectionViewportPosition(1) + 5, 5));
     EXPECT_EQ(queue[0].FullPath, Sample("notes.txt"));
     EXPECT_EQ(queue[3].FullPath, Sample("whole.wav"));
-    EXPECT_EQ(Verdict(3), "OK");
+    EXPECT_EQ(Verdict(3), "正常");
     EXPECT_EQ(header->sortIndicatorSection(), 1);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
@@ -382,8 +382,8 @@ TEST_F(CheckWindow, NamesThatAreNotUtf8AreCheckedAndReportedExactly) {
     AddFiles({song, picture});
     CheckAndWait();
 
-    EXPECT_EQ(Verdict(0), "OK");
-    EXPECT_EQ(Verdict(1), "OK");
+    EXPECT_EQ(Verdict(0), "正常");
+    EXPECT_EQ(Verdict(1), "正常");
     // Saved into a folder whose name is not UTF-8, over an earlier report: the question comes
     // first there as anywhere else.
     const std::string reports = Folder.Path("\xB1\xA8\xB8\xE6"); // "报告" in GBK
