@@ -188,36 +188,69 @@ struct TrackFinding {
     std::optional<std::int64_t> Outside;
 };
 
+// stsc's runs of chunks: from a run's first chunk on, each chunk holds the run's number of
+// samples. Asked for the chunks in order.
+class ChunkRuns final {
+public:
+    ChunkRuns(TFileBytes& file, const Box& stsc)
+        : m_file(file), m_stsc(stsc), m_runs(Field(file, stsc, 4, 4).value_or(0)) {}
+
+    std::uint64_t SamplesIn(std::uint64_t chunk) {
+        while (m_run < m_runs && RunField(0).value_or(UINT64_MAX) <= chunk) {
+            m_samples = RunField(4).value_or(0);
+            ++m_run;
+        }
+        return m_samples;
+    }
+
+private:
+    std::optional<std::uint64_t> RunField(std::int64_t at) const {
+        return Field(m_file, m_stsc, 8 + 12 * static_cast<std::int64_t>(m_run) + at, 4);
+    }
+
+    TFileBytes& m_file;
+    const Box m_stsc;
+    const std::uint64_t m_runs;
+    std::uint64_t m_run = 0;
+    std::uint64_t m_samples = 0;
+};
+
+// The chunks' offsets in the file, from stco or its 64-bit form co64.
+struct ChunkOffsets {
+    Box Table;
+    int Bytes = 4;
+
+    std::uint64_t Count(TFileBytes& file) const { return Field(file, Table, 4, 4).value_or(0); }
+    std::optional<std::uint64_t> Start(TFileBytes& file, std::uint64_t chunk) const {
+        return Field(file, Table, 8 + static_cast<std::int64_t>(chunk - 1) * Bytes, Bytes);
+    }
+};
+
+std::optional<ChunkOffsets> FindChunkOffsets(TFileBytes& file, const Box& stbl) {
+    if (const std::optional<Box> stco = Child(file, stbl, Type("stco"))) {
+        return ChunkOffsets{*stco, 4};
+    }
+    if (const std::optional<Box> co64 = Child(file, stbl, Type("co64"))) {
+        return ChunkOffsets{*co64, 8};
+    }
+    return std::nullopt;
+}
+
 // Walks the chunks of one track's sample table.
 TrackFinding CheckTrack(TFileBytes& file, const Box& stbl, const Ranges& data) {
     TrackFinding finding;
     const std::optional<Box> stsc = Child(file, stbl, Type("stsc"));
-    std::optional<Box> offsets = Child(file, stbl, Type("stco"));
-    const int offsetBytes = offsets ? 4 : 8;
-    if (!offsets) {
-        offsets = Child(file, stbl, Type("co64"));
-    }
+    const std::optional<ChunkOffsets> offsets = FindChunkOffsets(file, stbl);
     const SampleSizes sizes(file, stbl);
     if (!stsc || !offsets) {
         return finding;
     }
-    const std::uint64_t chunks = Field(file, *offsets, 4, 4).value_or(0);
-    const std::uint64_t runs = Field(file, *stsc, 4, 4).value_or(0);
-    std::uint64_t run = 0;
-    std::uint64_t samplesPerChunk = 0;
+    ChunkRuns runs(file, *stsc);
+    const std::uint64_t chunks = offsets->Count(file);
     std::uint64_t sample = 0;
     for (std::uint64_t chunk = 1; chunk <= chunks && sample < sizes.Count(); ++chunk) {
-        // stsc's runs: from its first chunk on, each chunk holds the run's number of samples.
-        while (
-            run < runs &&
-            Field(file, *stsc, 8 + 12 * static_cast<std::int64_t>(run), 4).value_or(UINT64_MAX) <=
-                chunk) {
-            samplesPerChunk =
-                Field(file, *stsc, 12 + 12 * static_cast<std::int64_t>(run), 4).value_or(0);
-            ++run;
-        }
-        const std::optional<std::uint64_t> start = Field(
-            file, *offsets, 8 + static_cast<std::int64_t>(chunk - 1) * offsetBytes, offsetBytes);
+        const std::uint64_t samplesPerChunk = runs.SamplesIn(chunk);
+        const std::optional<std::uint64_t> start = offsets->Start(file, chunk);
         if (!start || *start > static_cast<std::uint64_t>(INT64_MAX / 4)) {
             break;
         }
@@ -237,37 +270,41 @@ TrackFinding CheckTrack(TFileBytes& file, const Box& stbl, const Ranges& data) {
     return finding;
 }
 
-} // namespace
-
-TFormatFindings FindMp4Faults(TFileBytes& file) {
-    Ranges data;
-    std::optional<Box> moov;
+// The file's top-level boxes that the check needs.
+struct TopLevel {
+    Ranges Data;
+    std::optional<Box> Moov;
     // Where else the index may be: in a meta box of a HEIF or AVIF picture, or in another file
     // for a fragment of a stream (moof boxes, as a DASH segment holds).
-    bool indexElsewhere = false;
+    bool IndexElsewhere = false;
+};
+
+TopLevel ReadTopLevel(TFileBytes& file) {
+    TopLevel top;
     for (std::int64_t offset = 0; offset < file.Size();) {
         const std::optional<Box> box = ReadBox(file, offset, file.Size());
         if (!box) {
             break;
         }
         if (box->Type == Type("mdat")) {
-            data.emplace_back(box->DataStart, std::min(box->End, file.Size()));
+            top.Data.emplace_back(box->DataStart, std::min(box->End, file.Size()));
         } else if (box->Type == Type("moov") && box->End <= file.Size()) {
-            moov = box;
+            top.Moov = box;
         }
-        indexElsewhere = indexElsewhere || box->Type == Type("moof") || box->Type == Type("meta");
+        top.IndexElsewhere =
+            top.IndexElsewhere || box->Type == Type("moof") || box->Type == Type("meta");
         offset = box->End;
     }
-    if (!moov) {
-        return {std::nullopt, indexElsewhere ? std::nullopt
-                                             : std::optional<TCheckError>(TCheckError{
-                                                   -1, -1, "no index: the file has no moov box"})};
-    }
+    return top;
+}
+
+// Every self-contained track's samples against the file and its media data.
+TFormatFindings CheckTracks(TFileBytes& file, const Box& moov, const Ranges& data) {
     TFormatFindings found;
     std::int64_t samplesEnd = 0;
-    for (std::int64_t offset = moov->DataStart; offset < moov->End;) {
-        const std::optional<Box> trak = ReadBox(file, offset, moov->End);
-        if (!trak || trak->End > moov->End) {
+    for (std::int64_t offset = moov.DataStart; offset < moov.End;) {
+        const std::optional<Box> trak = ReadBox(file, offset, moov.End);
+        if (!trak || trak->End > moov.End) {
             break;
         }
         offset = trak->End;
@@ -288,4 +325,17 @@ TFormatFindings FindMp4Faults(TFileBytes& file) {
         found.Truncation = TTruncation{"bytes", samplesEnd, file.Size()};
     }
     return found;
+}
+
+} // namespace
+
+TFormatFindings FindMp4Faults(TFileBytes& file) {
+    const TopLevel top = ReadTopLevel(file);
+    if (!top.Moov) {
+        return {std::nullopt, top.IndexElsewhere
+                                  ? std::nullopt
+                                  : std::optional<TCheckError>(
+                                        TCheckError{-1, -1, "no index: the file has no moov box"})};
+    }
+    return CheckTracks(file, *top.Moov, top.Data);
 }
