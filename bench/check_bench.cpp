@@ -3,8 +3,10 @@
 // Stop takes to end a check. With --library, also a library of N files of real sizes (MP3 of
 // 4 MB, FLAC, JPEG of 3 MB, short MP4) checked at once, against "xargs -P <cores> ffmpeg -v
 // error -i f -f null -" on the same files.
-// Usage: check_bench [--size-mb N] [--library N]   (video default 200 MB)
-// Last line: [library_check/xargs_ffmpeg=<ratio> ]check/ffmpeg=<ratio> peak_rss_mb=<n>
+// With --cli, the same library through velmora-cli check as well, as a script would run it.
+// Usage: check_bench [--size-mb N] [--library N [--cli]]   (video default 200 MB)
+// Last line: [library_check/xargs_ffmpeg=<ratio> [cli_library_check/xargs_ffmpeg=<ratio> ]]
+//            check/ffmpeg=<ratio> peak_rss_mb=<n>
 // (ratios "n/a" without ffmpeg; above 1 the check is faster)
 
 #include "MediaMaker.h"
@@ -193,6 +195,24 @@ double XargsFfmpegSeconds(const QString& ffmpeg, const std::vector<std::string>&
     return clock.nsecsElapsed() / 1e9;
 }
 
+// velmora-cli check over the whole list, with one check per core; every file must be OK.
+double CliSeconds(const std::vector<std::string>& paths) {
+    QStringList args{"check", "--quiet"};
+    for (const std::string& path : paths) {
+        args.append(QString::fromStdString(path));
+    }
+    QProcess cli;
+    cli.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    cli.start(VELMORA_CLI, args);
+    cli.waitForFinished(-1);
+    if (cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
+        Fail("velmora-cli check did not find every library file OK");
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
 double FfmpegSeconds(const QString& ffmpeg, const QString& path) {
     QElapsedTimer clock;
     clock.start();
@@ -217,11 +237,14 @@ int main(int argc, char** argv) {
     }
     int sizeMb = 200;
     int libraryFiles = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--size-mb") == 0) {
-            sizeMb = std::max(1, std::atoi(argv[i + 1]));
-        } else if (std::strcmp(argv[i], "--library") == 0) {
-            libraryFiles = std::max(1, std::atoi(argv[i + 1]));
+    bool cli = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--cli") == 0) {
+            cli = true;
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--size-mb") == 0) {
+            sizeMb = std::max(1, std::atoi(argv[++i]));
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--library") == 0) {
+            libraryFiles = std::max(1, std::atoi(argv[++i]));
         }
     }
     QCoreApplication application(argc, argv);
@@ -235,8 +258,12 @@ int main(int argc, char** argv) {
         const std::vector<std::string> library = MakeLibrary(work, libraryFiles);
         double bestLibrary = 1e300;
         double bestXargs = 1e300;
+        double bestCli = 1e300;
         for (int round = 0; round < Rounds; ++round) {
             bestLibrary = std::min(bestLibrary, CheckLibrary(worker, library));
+            if (cli) {
+                bestCli = std::min(bestCli, CliSeconds(library));
+            }
             if (!ffmpeg.isEmpty()) {
                 bestXargs = std::min(bestXargs, XargsFfmpegSeconds(ffmpeg, library));
             }
@@ -249,6 +276,13 @@ int main(int argc, char** argv) {
             std::snprintf(ratio, sizeof ratio, "%.2f", bestXargs / bestLibrary);
         }
         libraryRatio = std::string("library_check/xargs_ffmpeg=") + ratio + " ";
+        if (cli) {
+            std::printf("velmora-cli check: %.2f s (best of %d)\n", bestCli, Rounds);
+            if (!ffmpeg.isEmpty()) {
+                std::snprintf(ratio, sizeof ratio, "%.2f", bestXargs / bestCli);
+            }
+            libraryRatio += std::string("cli_library_check/xargs_ffmpeg=") + ratio + " ";
+        }
         for (const std::string& path : library) {
             QFile::remove(QString::fromStdString(path));
         }

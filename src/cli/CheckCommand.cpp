@@ -24,7 +24,8 @@ class TCheckCommand final {
 public:
     TCheckCommand(const TCliOptions& options, PictureCheck& pictures)
         : m_options(options), m_paths(CollectCliInputs(options.Paths)), m_results(m_paths.size()),
-          m_status(TStatusLine::ModeFor(options.Quiet)), m_worker(pictures) {}
+          m_status(TStatusLine::ModeFor(options.Quiet)), m_worker(pictures, nullptr, options.Jobs) {
+    }
 
     int Run();
 
@@ -33,12 +34,13 @@ private:
     void OnProgress(int index, qint64 consumed);
     void OnChecked(int index, const TCheckResult& result);
     // Prints the results that are ready in the files' order.
-    void PrintReady();
+    // The report's rows in the files' order; after a stop, the files not checked too.
+    std::vector<TReportRow> ReportRows() const;
 
     const TCliOptions& m_options;
     const std::vector<std::string> m_paths;
     std::vector<std::optional<TCheckResult>> m_results;
-    std::vector<TReportRow> m_rows;
+    std::size_t m_checked = 0;
     TStatusLine m_status;
     TCheckWorker m_worker;
     qint64 m_total = 0;
@@ -76,13 +78,14 @@ int TCheckCommand::Run() {
     m_worker.Start(m_paths);
     loop.exec();
 
-    const bool reportsWritten = WriteCliReports(m_options, m_rows, m_status);
+    const std::vector<TReportRow> rows = ReportRows();
+    const bool reportsWritten = WriteCliReports(m_options, rows, m_status);
     if (stopped) {
-        m_status.Message("interrupted: " + std::to_string(m_rows.size()) + " of " +
+        m_status.Message("interrupted: " + std::to_string(m_checked) + " of " +
                          std::to_string(m_paths.size()) + " files checked");
         return ExitInterrupted;
     }
-    return reportsWritten && AllOk(m_rows) ? ExitAllGood : ExitFileProblem;
+    return reportsWritten && AllOk(rows) ? ExitAllGood : ExitFileProblem;
 }
 
 void TCheckCommand::OnStarted(int index) {
@@ -108,16 +111,19 @@ void TCheckCommand::OnProgress(int index, qint64 consumed) {
 void TCheckCommand::OnChecked(int index, const TCheckResult& result) {
     m_checkedBytes += result.Size;
     m_consumed.erase(index);
+    // The results come in the files' order.
     m_results[static_cast<std::size_t>(index)] = result;
-    PrintReady();
+    ++m_checked;
+    PrintCheckedFile(m_options, {m_paths[static_cast<std::size_t>(index)], result});
 }
 
-void TCheckCommand::PrintReady() {
-    while (m_rows.size() < m_paths.size() && m_results[m_rows.size()]) {
-        const std::size_t next = m_rows.size();
-        m_rows.push_back({m_paths[next], *m_results[next]});
-        PrintCheckedFile(m_options, m_rows.back());
+std::vector<TReportRow> TCheckCommand::ReportRows() const {
+    std::vector<TReportRow> rows;
+    for (std::size_t i = 0; i < m_paths.size(); ++i) {
+        rows.push_back(
+            {m_paths[i], m_results[i].value_or(TCheckResult{}), m_results[i].has_value()});
     }
+    return rows;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -9,6 +10,21 @@ namespace {
 bool FixOnly(const std::string& option) {
     return option == "--output" || option == "--no-copies" || option == "--verify" ||
            option == "--salvage";
+}
+
+constexpr int MaxJobs = 256;
+
+bool CheckOnly(const std::string& option) {
+    return option == "-j" || option == "--jobs";
+}
+
+std::optional<int> ParseJobs(const std::string& text) {
+    int jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > MaxJobs) {
+        return std::nullopt;
+    }
+    return jobs;
 }
 
 class TArgumentReader final {
@@ -48,6 +64,13 @@ std::optional<std::string> ReadOption(const std::string& option, TArgumentReader
         flag->second();
         return std::nullopt;
     }
+    if (CheckOnly(option)) {
+        const std::optional<int> jobs = ParseJobs(reader.TakeValue().value_or(""));
+        options.Jobs = jobs.value_or(0);
+        return jobs ? std::nullopt
+                    : std::optional<std::string>(option + " needs a number from 1 to " +
+                                                 std::to_string(MaxJobs));
+    }
     const std::map<std::string, std::string*> files{
         {"--csv", &options.CsvPath},
         {"--html", &options.HtmlPath},
@@ -73,6 +96,9 @@ std::optional<std::string> CommandFits(const TCliOptions& options,
     for (const std::string& option : given) {
         if (FixOnly(option) && options.Command != CliCommand::Fix) {
             return option + " is an option of fix";
+        }
+        if (CheckOnly(option) && options.Command != CliCommand::Check) {
+            return option + " is an option of check";
         }
         if ((option == "--csv" || option == "--html") && options.Command == CliCommand::Fix) {
             return option + " writes the report of a check or a merge";
@@ -162,6 +188,8 @@ Commands:
 Folders are searched for media files as a drop on the window does.
 
 Options of check:
+  -j, --jobs N           check N files at once (default: one per processor core; a file of
+                         64 MB or more is checked alone, on every core)
   --csv FILE             write the report as CSV (UTF-8) to FILE
   --html FILE            write the report as an HTML page to FILE
 Options of fix:

@@ -18,6 +18,8 @@ struct TCliOptions {
     std::string CsvPath;
     std::string HtmlPath;
     bool Json = false;
+    // Files checked at once; 0 for one per core.
+    int Jobs = 0;
     bool Quiet = false;
 };
 

@@ -30,6 +30,14 @@ std::vector<TReportRow> JsonRows(const std::string& out) {
     return rows;
 }
 
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 std::vector<std::string> PathsOf(const std::vector<TReportRow>& rows) {
     std::vector<std::string> paths;
     for (const TReportRow& row : rows) {
@@ -154,7 +162,7 @@ TEST_F(CliCheck, ProgressIsPlainLinesInALogNothingWhenQuietAndOneLineOnATerminal
 TEST_F(CliCheck, AnInterruptedCheckExitsWithThreeAndReportsWhatItChecked) {
     // The first file, then the same video many times: the check is still going when the first
     // result is out.
-    std::vector<std::string> args{"check", "--json", "--csv", "stopped.csv", "good.mp3"};
+    std::vector<std::string> args{"check", "-j", "1", "--json", "--csv", "stopped.csv", "good.mp3"};
     for (int i = 0; i < 400; ++i) {
         args.push_back("good.mp4");
     }
@@ -169,11 +177,11 @@ TEST_F(CliCheck, AnInterruptedCheckExitsWithThreeAndReportsWhatItChecked) {
         process.Err().find("interrupted: " + std::to_string(rows.size()) + " of 401 files checked"),
         std::string::npos)
         << process.Err();
+    // The report lists every file, those the check did not reach as not checked.
     const std::string csv = ReadWhole(media->Path("stopped.csv"));
     EXPECT_NE(csv.find("good.mp3"), std::string::npos);
-    const auto csvRows = std::count(csv.begin(), csv.end(), '\n');
-    EXPECT_EQ(static_cast<std::size_t>(csvRows), rows.size() + 1)
-        << "a header and the checked files";
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 402) << "a header and every file";
+    EXPECT_EQ(CountOf(csv, "未检查"), 401 - rows.size());
 }
 
 } // namespace

@@ -80,6 +80,12 @@ TEST(CliOptions, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(ParseCliArguments({"--version"}).Options->Command, CliCommand::Version);
 }
 
+TEST(CliOptions, CheckTakesTheNumberOfFilesAtOnce) {
+    EXPECT_EQ(ParseCliArguments({"check", "a.mp3"}).Options->Jobs, 0);
+    EXPECT_EQ(ParseCliArguments({"check", "-j", "3", "a.mp3"}).Options->Jobs, 3);
+    EXPECT_EQ(ParseCliArguments({"check", "--jobs", "256", "a.mp3"}).Options->Jobs, 256);
+}
+
 TEST(CliOptions, ReportMergeTakesItsFilesAndReports) {
     const TCliParse parse =
         ParseCliArguments({"report", "merge", "a.jsonl", "b.jsonl", "--html", "all.html"});
