@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, VerdictOfFile,
                                          FileCase{"gone.mp3", "无法读取：文件不存在"},
                                          FileCase{"folder.mp3", "无法读取：这是文件夹"},
                                          FileCase{"notes.txt", "未知格式"}),
-                         [](const auto& info) {
-                             std::string name = info.param.Name;
+                         [](const auto& testCase) {
+                             std::string name = testCase.param.Name;
                              for (char& c : name) {
                                  c = c == '.' || c == '-' ? '_' : c;
                              }
