@@ -1,5 +1,6 @@
 #include "check/FlacAudioMd5.h"
 
+#include "check/DecoderPointers.h"
 #include "check/FileBytes.h"
 
 #include <QCryptographicHash>
@@ -18,18 +19,6 @@ namespace {
 constexpr std::size_t StreamInfoSize = 34;
 constexpr std::size_t Md5Offset = 18;
 constexpr std::size_t Md5Size = 16;
-
-struct CodecDeleter {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
 
 // FFmpeg's FLAC decoder, given the STREAMINFO block as FLAC's own extra data. Its messages are
 // lifted above every log level: a frame that does not decode is reported here, by its byte.
@@ -142,8 +131,8 @@ std::optional<TCheckError> FindAudioMd5Mismatch(TFileBytes& file, const unsigned
         return std::nullopt;
     }
     const CodecPtr codec = OpenDecoder(streamInfo);
-    const std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    const std::unique_ptr<AVFrame, FrameDeleter> decoded(av_frame_alloc());
+    const PacketPtr packet(av_packet_alloc());
+    const FramePtr decoded(av_frame_alloc());
     if (!codec || !packet || !decoded) {
         return std::nullopt; // no decoder to compare with is no finding about the file
     }

@@ -1,5 +1,7 @@
 #include "check/MediaDecode.h"
 
+#include "check/DecoderPointers.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <cerrno>
@@ -197,16 +199,6 @@ struct IoDeleter {
 struct FormatDeleter {
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
 };
-struct CodecDeleter {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
 using IoPtr = std::unique_ptr<AVIOContext, IoDeleter>;
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
 
@@ -584,8 +576,8 @@ private:
     IoPtr m_io;
     FormatPtr m_format;
     std::vector<CodecPtr> m_decoders;
-    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
-    std::unique_ptr<AVFrame, FrameDeleter> m_frame;
+    PacketPtr m_packet;
+    FramePtr m_frame;
     double m_lastSeconds = -1;
     std::int64_t m_lastByte = -1;
     std::int64_t m_consumed = 0;
