@@ -1,3 +1,4 @@
+#include "FindingsOfBytes.h"
 #include "SampleMedia.h"
 
 #include "check/FileBytes.h"
@@ -15,15 +16,7 @@
 namespace {
 
 TFormatFindings Findings(const std::string& bytes) {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("file").toStdString();
-    std::ofstream(path, std::ios::binary) << bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    EXPECT_GE(fd, 0);
-    TFileBytes file(fd, static_cast<std::int64_t>(bytes.size()));
-    TFormatFindings found = FindFormatFaults(file);
-    ::close(fd);
-    return found;
+    return FindingsOfBytes(bytes);
 }
 
 std::string Be(std::uint64_t value, int bytes) {

@@ -1,3 +1,4 @@
+#include "FindingsOfBytes.h"
 #include "check/FileBytes.h"
 #include "check/FormatFaults.h"
 #include "support/ReadWhole.h"
@@ -72,14 +73,7 @@ protected:
     }
 
     std::optional<TCheckError> Fault(const std::string& bytes) {
-        const std::string path = m_dir.filePath("checked.flac").toStdString();
-        std::ofstream(path, std::ios::binary) << bytes;
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        EXPECT_GE(fd, 0);
-        TFileBytes file(fd, static_cast<std::int64_t>(bytes.size()));
-        std::optional<TCheckError> fault = FindFormatFaults(file).Fault;
-        ::close(fd);
-        return fault;
+        return FindingsOfBytes(bytes).Fault;
     }
 
 private:
@@ -113,6 +107,8 @@ TEST_P(FlacAudioMd5, AgreesWithTheReferenceDecodersTest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleSizes, FlacAudioMd5, testing::Values(8, 16, 24),
-                         [](const auto& testCase) { return std::to_string(testCase.param) + "Bit"; });
+                         [](const auto& testCase) {
+                             return std::to_string(testCase.param) + "Bit";
+                         });
 
 } // namespace

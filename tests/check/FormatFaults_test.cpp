@@ -1,3 +1,4 @@
+#include "FindingsOfBytes.h"
 #include "SampleMedia.h"
 
 #include "check/FileBytes.h"
@@ -15,15 +16,7 @@
 namespace {
 
 std::optional<TCheckError> FaultIn(const std::string& bytes) {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("file").toStdString();
-    std::ofstream(path, std::ios::binary) << bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    EXPECT_GE(fd, 0);
-    TFileBytes file(fd, static_cast<std::int64_t>(bytes.size()));
-    std::optional<TCheckError> fault = FindFormatFaults(file).Fault;
-    ::close(fd);
-    return fault;
+    return FindingsOfBytes(bytes).Fault;
 }
 
 // The offsets of the Ogg pages in the file, from their capture patterns and sizes.
