@@ -1,5 +1,6 @@
 #include "check/DeclaredSize.h"
 
+#include "check/ByteOrder.h"
 #include "check/FileBytes.h"
 
 #include <algorithm>
@@ -7,14 +8,6 @@
 #include <cstring>
 
 namespace {
-
-std::uint32_t Le32(const unsigned char* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint32_t Be32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-}
 
 bool Tag(const unsigned char* p, const char* tag) {
     return std::memcmp(p, tag, 4) == 0;

@@ -1,5 +1,6 @@
 #include "check/Mp3Stream.h"
 
+#include "check/ByteOrder.h"
 #include "check/FileBytes.h"
 #include "check/Mp3Frames.h"
 
@@ -8,10 +9,6 @@
 #include <string>
 
 namespace {
-
-std::uint32_t Be32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-}
 
 bool Tag(const unsigned char* p, const char* tag) {
     return std::memcmp(p, tag, 4) == 0;

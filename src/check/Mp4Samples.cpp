@@ -1,5 +1,6 @@
 #include "check/Mp4Samples.h"
 
+#include "check/ByteOrder.h"
 #include "check/FileBytes.h"
 
 #include <algorithm>
@@ -22,14 +23,6 @@ struct Box {
     std::int64_t End = 0;
 };
 
-std::uint64_t Be(const unsigned char* p, int count) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i) {
-        value = value << 8 | p[i];
-    }
-    return value;
-}
-
 // The box at offset; its end may lie past limit, which the caller judges. A size of 0 runs to
 // limit.
 std::optional<Box> ReadBox(TFileBytes& file, std::int64_t offset, std::int64_t limit) {
@@ -37,13 +30,13 @@ std::optional<Box> ReadBox(TFileBytes& file, std::int64_t offset, std::int64_t l
     if (offset + 8 > limit || !file.Read(offset, header, 8)) {
         return std::nullopt;
     }
-    std::uint64_t size = Be(header, 4);
-    Box box{static_cast<std::uint32_t>(Be(header + 4, 4)), offset, offset + 8, limit};
+    std::uint64_t size = BigEndian(header, 4);
+    Box box{static_cast<std::uint32_t>(BigEndian(header + 4, 4)), offset, offset + 8, limit};
     if (size == 1) {
         if (!file.Read(offset + 8, header + 8, 8)) {
             return std::nullopt;
         }
-        size = Be(header + 8, 8);
+        size = BigEndian(header + 8, 8);
         box.DataStart = offset + 16;
     }
     if (size != 0) {
@@ -90,7 +83,7 @@ std::optional<std::uint64_t> Field(TFileBytes& file, const Box& box, std::int64_
     if (at + bytes > box.End || !file.Read(at, value, static_cast<std::size_t>(bytes))) {
         return std::nullopt;
     }
-    return Be(value, bytes);
+    return BigEndian(value, bytes);
 }
 
 // Whether the track's data lies in this file: each data reference's flag says so.

@@ -1,5 +1,6 @@
 #include "check/OggPages.h"
 
+#include "check/ByteOrder.h"
 #include "check/FileBytes.h"
 #include "check/FormatCrc.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 constexpr std::size_t HeaderSize = 27;
 constexpr unsigned char EndOfStream = 0x04;
-
-std::uint32_t Le32(const unsigned char* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // The rest of the page whose header is in page: its lacing values and body. False when the file
 // ends inside it.

@@ -283,14 +283,5 @@ std::int64_t TFixRun::FileSizeKiB(const std::string& path) {
 
 std::string TFixRun::OutputPath(const std::string& directory, const std::string& file,
                                 const TOutputOptions& options) {
-    const std::string name = CopyPrefix + file;
-    switch (options.OutputDirOption) {
-    case 0:
-        return directory + name;
-    case 1:
-        return options.OutputDirectory + "/" + name;
-    default:
-        // No folder: the file lands in the current directory.
-        return name;
-    }
+    return OutputPathFor(CopyPrefix, directory, file, options);
 }

@@ -13,3 +13,8 @@ struct TOutputOptions {
     bool VerifyCopies = false;
     bool SalvageReads = false;
 };
+
+// Where a copy named prefix + file goes for an input in directory (which ends in "/"): beside
+// it, in the output folder, or, with no folder chosen, the current directory.
+std::string OutputPathFor(const std::string& prefix, const std::string& directory,
+                          const std::string& file, const TOutputOptions& options);

@@ -30,6 +30,37 @@ TMessageList CreateMessageList() {
     list[MsgFormatByName] = "%1（按扩展名）";
     list[MsgFormatUnknown] = "未知";
     list[MsgCheckStopped] = "检查已停止：%1 个文件未检查";
+    list[MsgShortTruncated] = "损坏：截断";
+    list[MsgShortMissingIndex] = "损坏：缺少索引";
+    list[MsgShortDecodeErrors] = "损坏：解码错误";
+    list[MsgShortFormatRule] = "损坏：不符合格式规范";
+    list[MsgShortNoStructure] = "损坏：结构无法解析";
+    list[MsgShortNoStreams] = "损坏：没有可解码的音视频";
+    list[MsgShortPicture] = "损坏：图片不完整";
+    list[MsgRepairRow] = "%1 → %2";
+    list[MsgRepairPlayable] = "已修复：可播放 %1";
+    list[MsgRepairPlayableOfDeclared] = "已修复：可播放 %1，原声明 %2";
+    list[MsgRepairShown] = "已修复：可以显示";
+    list[MsgRepairNotNeeded] = "无需修复：文件正常";
+    list[MsgRepairUnsupported] = "无法修复：不支持此格式";
+    list[MsgRepairUnreadable] = "无法修复：无法读取文件";
+    list[MsgRepairSampleData] = "无法修复：音视频数据损坏，可播放但有缺陷";
+    list[MsgRepairNothingUsable] = "无法修复：文件中没有可用的数据";
+    list[MsgRepairNeedsReference] = "无法修复：缺少索引，需要同一设备录制的参考文件";
+    list[MsgRepairStillDamaged] = "无法修复：修复后的副本仍有损坏";
+    list[MsgRepairCannotWrite] = "无法修复：无法写入副本（%1）";
+    list[MsgRepairStopped] = "未修复：修复已停止";
+    list[MsgRepairDidSizes] = "修正了文件头中声明的大小";
+    list[MsgRepairDidCut] = "去掉了末尾不完整的 %1 字节";
+    list[MsgRepairDidIndex] = "重建了索引（%1 项）";
+    list[MsgRepairDidDropIndex] = "去掉了损坏的索引";
+    list[MsgRepairDidResync] = "去掉了 %1 字节的无效数据和 %2 个不完整的帧";
+    list[MsgRepairDidVbrHeader] = "重写了 VBR 头：%1 帧，%2 字节";
+    list[MsgRepairDidTrimSamples] = "样本表只保留完整的样本：%1 个中的 %2 个";
+    list[MsgRepairDidRemux] = "重新封装，丢弃了 %1 个损坏的数据包";
+    list[MsgRepairDidEndMarker] = "补上了结束标记";
+    list[MsgRepairDidReference] = "按参考文件 %1 重建了索引";
+    list[MsgRepairSummary] = "修复完成：%1 个已修复，%2 个无法修复";
     return list;
 }
 

@@ -41,6 +41,42 @@ enum TMessage : std::size_t {
     MsgFormatByName,
     MsgFormatUnknown,
     MsgCheckStopped,
+    // A damaged file's class in a few words, before the arrow of a repaired row.
+    MsgShortTruncated,
+    MsgShortMissingIndex,
+    MsgShortDecodeErrors,
+    MsgShortFormatRule,
+    MsgShortNoStructure,
+    MsgShortNoStreams,
+    MsgShortPicture,
+    // Repair: the row's "before → after", what a repaired copy holds, and why a file was not
+    // repaired.
+    MsgRepairRow,
+    MsgRepairPlayable,
+    MsgRepairPlayableOfDeclared,
+    MsgRepairShown,
+    MsgRepairNotNeeded,
+    MsgRepairUnsupported,
+    MsgRepairUnreadable,
+    MsgRepairSampleData,
+    MsgRepairNothingUsable,
+    MsgRepairNeedsReference,
+    MsgRepairStillDamaged,
+    MsgRepairCannotWrite,
+    MsgRepairStopped,
+    // What a repair did, for the detail and the report.
+    MsgRepairDidSizes,
+    MsgRepairDidCut,
+    MsgRepairDidIndex,
+    MsgRepairDidDropIndex,
+    MsgRepairDidResync,
+    MsgRepairDidVbrHeader,
+    MsgRepairDidTrimSamples,
+    MsgRepairDidRemux,
+    MsgRepairDidEndMarker,
+    MsgRepairDidReference,
+    // The end of a repair.
+    MsgRepairSummary,
     MessageCount
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails on any include that goes up the layers of src/:
-#   platform < widgets < settings < queue, ui < check < app, cli
+#   platform < widgets < settings < queue, ui < check < repair < app, cli
 # A file may include its own subsystem and those below it (queue and ui, and app and cli, are side
 # by side and do not include each other). Within a subsystem the core (the files directly in
 # src/<subsystem>/) includes no window code: nothing from a gui/ folder and nothing from
@@ -16,7 +16,8 @@ rank() {
     settings) echo 2 ;;
     queue | ui) echo 3 ;;
     check) echo 4 ;;
-    app | cli) echo 5 ;;
+    repair) echo 5 ;;
+    app | cli) echo 6 ;;
     *) echo -1 ;;
     esac
 }

@@ -1,0 +1,128 @@
+#include "repair/FileRepair.h"
+
+#include "check/ContentCheck.h"
+#include "check/FileBytes.h"
+#include "platform/TemporaryFile.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Kind = TRepairOutcome::Kind;
+
+TRepairOutcome NotRepaired(TRepairOutcome outcome, TMessage why,
+                           std::vector<std::string> figures = {}) {
+    outcome.Result = Kind::NotRepaired;
+    outcome.Refusal = {why, std::move(figures)};
+    return outcome;
+}
+
+TRepairOutcome Stopped(TRepairOutcome outcome) {
+    outcome.Result = Kind::Stopped;
+    outcome.Refusal = {MsgRepairStopped, {}};
+    return outcome;
+}
+
+// The input, open read-only for as long as a strategy reads it.
+class InputFile final {
+public:
+    explicit InputFile(const std::string& path)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {}
+    ~InputFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Q_DISABLE_COPY_MOVE(InputFile)
+    int Fd() const { return m_fd; }
+    std::int64_t Size() const {
+        struct stat status {};
+        return m_fd >= 0 && ::fstat(m_fd, &status) == 0 ? status.st_size : -1;
+    }
+
+private:
+    const int m_fd;
+};
+
+} // namespace
+
+TFileRepair::TFileRepair(TContentCheck& check,
+                         std::vector<std::unique_ptr<TRepairStrategy>> strategies)
+    : m_check(check), m_strategies(std::move(strategies)) {}
+
+TRepairOutcome TFileRepair::RepairFile(const std::string& path, const std::string& outputPath,
+                                       const std::atomic<bool>& stop,
+                                       const std::function<void(std::int64_t)>& progress) {
+    TRepairOutcome outcome;
+    outcome.Before = m_check.CheckFile(path, stop, {});
+    if (stop.load()) {
+        return Stopped(std::move(outcome));
+    }
+    switch (outcome.Before.Verdict) {
+    case TCheckResult::Kind::Ok:
+        outcome.Result = Kind::NotNeeded;
+        return outcome;
+    case TCheckResult::Kind::Unreadable:
+        return NotRepaired(std::move(outcome), MsgRepairUnreadable);
+    case TCheckResult::Kind::UnknownFormat:
+        return NotRepaired(std::move(outcome), MsgRepairUnsupported);
+    case TCheckResult::Kind::Damaged:
+        break;
+    }
+    if (outcome.Before.Why == TCheckResult::Cause::Empty) {
+        return NotRepaired(std::move(outcome), MsgRepairNothingUsable);
+    }
+    return Repair(std::move(outcome), path, outputPath, stop, progress);
+}
+
+TRepairOutcome TFileRepair::Repair(TRepairOutcome outcome, const std::string& path,
+                                   const std::string& outputPath, const std::atomic<bool>& stop,
+                                   const std::function<void(std::int64_t)>& progress) {
+    const InputFile input(path);
+    if (input.Fd() < 0) {
+        return NotRepaired(std::move(outcome), MsgRepairUnreadable);
+    }
+    TFileBytes bytes(input.Fd(), input.Size());
+    const TRepairInput job{path, input.Fd(), bytes, outcome.Before, stop, progress};
+    TRepairStrategy* strategy = nullptr;
+    for (const auto& candidate : m_strategies) {
+        if (candidate->Takes(job)) {
+            strategy = candidate.get();
+            break;
+        }
+    }
+    if (strategy == nullptr) {
+        return NotRepaired(std::move(outcome), MsgRepairUnsupported);
+    }
+    TemporaryFile copy;
+    if (const int error = copy.Create(outputPath)) {
+        return NotRepaired(std::move(outcome), MsgRepairCannotWrite, {std::strerror(error)});
+    }
+    TRepairAnswer answer = strategy->Repair(job, copy.Descriptor());
+    if (stop.load()) {
+        return Stopped(std::move(outcome));
+    }
+    if (answer.Refused) {
+        outcome.Refusal = std::move(answer.Refusal);
+        return outcome;
+    }
+    outcome.Done = std::move(answer.Done);
+    // The copy has no name yet; the check reads it through the descriptor's own entry.
+    outcome.After = m_check.CheckFile("/proc/self/fd/" + std::to_string(copy.Descriptor()),
+                                      stop, {});
+    if (stop.load()) {
+        return Stopped(std::move(outcome));
+    }
+    if (outcome.After->Verdict != TCheckResult::Kind::Ok) {
+        return NotRepaired(std::move(outcome), MsgRepairStillDamaged);
+    }
+    if (const int error = copy.PutInPlace(outputPath)) {
+        return NotRepaired(std::move(outcome), MsgRepairCannotWrite, {std::strerror(error)});
+    }
+    outcome.Result = Kind::Repaired;
+    outcome.OutputPath = outputPath;
+    return outcome;
+}

@@ -1,0 +1,114 @@
+#include "RepairFixture.h"
+#include "support/ReadWhole.h"
+
+#include "MediaMaker.h"
+#include "MediaDamage.h"
+
+#include <unistd.h>
+
+namespace {
+
+using Kind = TRepairOutcome::Kind;
+
+// Writes fixed bytes as the repaired file, or refuses; counts its calls.
+class WritesBytes final : public TRepairStrategy {
+public:
+    explicit WritesBytes(std::string bytes, bool refuse = false)
+        : m_bytes(std::move(bytes)), m_refuse(refuse) {}
+    bool Takes(const TRepairInput&) const override { return true; }
+    TRepairAnswer Repair(const TRepairInput&, int out) override {
+        if (m_refuse) {
+            return TRepairAnswer::Refuse(MsgRepairSampleData);
+        }
+        EXPECT_EQ(::write(out, m_bytes.data(), m_bytes.size()),
+                  static_cast<ssize_t>(m_bytes.size()));
+        TRepairAnswer answer;
+        answer.Done.push_back({MsgRepairDidSizes, {}});
+        return answer;
+    }
+
+private:
+    const std::string m_bytes;
+    const bool m_refuse;
+};
+
+std::vector<std::unique_ptr<TRepairStrategy>> Only(std::unique_ptr<TRepairStrategy> strategy) {
+    std::vector<std::unique_ptr<TRepairStrategy>> strategies;
+    strategies.push_back(std::move(strategy));
+    return strategies;
+}
+
+class FileRepairTest : public RepairFixture {
+protected:
+    void SetUp() override {
+        MakeMedia(Path("whole.wav"), MediaKind::Wav, 1.0);
+        TruncateFile(Path("whole.wav"), Path("cut.wav"), 0.6);
+    }
+};
+
+// A copy that checks as OK takes the repaired name; the input stays as it was.
+TEST_F(FileRepairTest, KeepsACopyThatChecksOk) {
+    const std::string input = ReadWhole(Path("cut.wav"));
+    const TRepairOutcome outcome =
+        Repair("cut.wav", Only(std::make_unique<WritesBytes>(ReadWhole(Path("whole.wav")))));
+
+    EXPECT_EQ(outcome.Result, Kind::Repaired);
+    EXPECT_EQ(outcome.Before.Verdict, TCheckResult::Kind::Damaged);
+    ASSERT_TRUE(outcome.After.has_value());
+    EXPECT_EQ(outcome.After->Verdict, TCheckResult::Kind::Ok);
+    EXPECT_EQ(outcome.OutputPath, Path("[Repaired]cut.wav"));
+    EXPECT_EQ(ReadWhole(outcome.OutputPath), ReadWhole(Path("whole.wav")));
+    ASSERT_EQ(outcome.Done.size(), 1u);
+    EXPECT_EQ(outcome.Done[0].Message, MsgRepairDidSizes);
+    EXPECT_EQ(ReadWhole(Path("cut.wav")), input);
+}
+
+// Nothing is written, and a copy from an earlier repair stays, when the new copy is still
+// damaged, when the strategy refuses, and when no strategy takes the file.
+TEST_F(FileRepairTest, WritesNothingUnlessTheCopyChecksOk) {
+    struct Case {
+        const char* name;
+        std::vector<std::unique_ptr<TRepairStrategy>> strategies;
+        TMessage why;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"still damaged", Only(std::make_unique<WritesBytes>(ReadWhole(Path("cut.wav")))),
+                     MsgRepairStillDamaged});
+    cases.push_back(
+        {"refused", Only(std::make_unique<WritesBytes>("", true)), MsgRepairSampleData});
+    cases.push_back({"no strategy", {}, MsgRepairUnsupported});
+    const std::string input = ReadWhole(Path("cut.wav"));
+    for (Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Write(Path("[Repaired]cut.wav"), "earlier");
+        const TRepairOutcome outcome = Repair("cut.wav", std::move(test.strategies));
+        EXPECT_EQ(outcome.Result, Kind::NotRepaired);
+        EXPECT_EQ(outcome.Refusal.Message, test.why);
+        EXPECT_TRUE(outcome.OutputPath.empty());
+        EXPECT_EQ(ReadWhole(Path("[Repaired]cut.wav")), "earlier");
+        EXPECT_EQ(ReadWhole(Path("cut.wav")), input);
+    }
+}
+
+// A file that checks as OK, one that cannot be read and an empty one are not handed to any
+// strategy.
+TEST_F(FileRepairTest, AsksNoStrategyForFilesThatNeedOrAllowNoRepair) {
+    Write(Path("empty.wav"), "");
+    struct Case {
+        const char* name;
+        Kind result;
+        TMessage why;
+    };
+    for (const Case& test : {Case{"whole.wav", Kind::NotNeeded, MsgPlaceholder},
+                             Case{"gone.wav", Kind::NotRepaired, MsgRepairUnreadable},
+                             Case{"empty.wav", Kind::NotRepaired, MsgRepairNothingUsable}}) {
+        SCOPED_TRACE(test.name);
+        const TRepairOutcome outcome =
+            Repair(test.name, Only(std::make_unique<WritesBytes>(ReadWhole(Path("whole.wav")))));
+        EXPECT_EQ(outcome.Result, test.result);
+        EXPECT_EQ(outcome.Refusal.Message, test.why);
+        EXPECT_FALSE(Exists(Path(std::string("[Repaired]") + test.name)));
+    }
+}
+
+} // namespace
