@@ -116,13 +116,16 @@ TRepairOutcome TFileRepair::Repair(TRepairOutcome outcome, const std::string& pa
     if (stop.load()) {
         return Stopped(std::move(outcome));
     }
-    if (outcome.After->Verdict != TCheckResult::Kind::Ok) {
+    const TCheckResult::Kind after = outcome.After->Verdict;
+    const bool partial = answer.Partial && after == TCheckResult::Kind::Damaged &&
+                         outcome.After->Why != TCheckResult::Cause::NoStructure;
+    if (after != TCheckResult::Kind::Ok && !partial) {
         return NotRepaired(std::move(outcome), MsgRepairStillDamaged);
     }
     if (const int error = copy.PutInPlace(outputPath)) {
         return NotRepaired(std::move(outcome), MsgRepairCannotWrite, {std::strerror(error)});
     }
-    outcome.Result = Kind::Repaired;
+    outcome.Result = partial ? Kind::PartlyRepaired : Kind::Repaired;
     outcome.OutputPath = outputPath;
     return outcome;
 }

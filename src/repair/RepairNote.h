@@ -17,6 +17,10 @@ struct TRepairAnswer {
     std::vector<TRepairNote> Done;
     // Set when nothing usable was written; the file written so far is thrown away.
     bool Refused = false;
+    // The copy holds what is left of the input but cannot be whole (a picture cut off gets its
+    // end, not its missing rows): it is kept when it still checks as damaged, as long as it
+    // opens, and the row says it is partly repaired.
+    bool Partial = false;
     TRepairNote Refusal;
 
     static TRepairAnswer Refuse(TMessage message, std::vector<std::string> figures = {}) {

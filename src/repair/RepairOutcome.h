@@ -12,6 +12,8 @@ struct TRepairOutcome {
     enum class Kind {
         // A "[Repaired]" copy was written and checks as OK.
         Repaired,
+        // A copy was written that shows or plays what is left, but checks as damaged still.
+        PartlyRepaired,
         // The input checks as OK: nothing to repair, nothing written.
         NotNeeded,
         // Nothing was written; Refusal says why.

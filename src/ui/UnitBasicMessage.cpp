@@ -41,6 +41,7 @@ TMessageList CreateMessageList() {
     list[MsgRepairPlayable] = "已修复：可播放 %1";
     list[MsgRepairPlayableOfDeclared] = "已修复：可播放 %1，原声明 %2";
     list[MsgRepairShown] = "已修复：可以显示";
+    list[MsgRepairPartly] = "部分修复：可以显示或播放剩下的部分";
     list[MsgRepairNotNeeded] = "无需修复：文件正常";
     list[MsgRepairUnsupported] = "无法修复：不支持此格式";
     list[MsgRepairUnreadable] = "无法修复：无法读取文件";

@@ -55,6 +55,7 @@ enum TMessage : std::size_t {
     MsgRepairPlayable,
     MsgRepairPlayableOfDeclared,
     MsgRepairShown,
+    MsgRepairPartly,
     MsgRepairNotNeeded,
     MsgRepairUnsupported,
     MsgRepairUnreadable,

@@ -10,26 +10,29 @@ namespace {
 
 using Kind = TRepairOutcome::Kind;
 
-// Writes fixed bytes as the repaired file, or refuses; counts its calls.
+enum class Answer { Whole, Partial, Refuse };
+
+// Writes fixed bytes as the repaired file, whole or partly repaired, or refuses.
 class WritesBytes final : public TRepairStrategy {
 public:
-    explicit WritesBytes(std::string bytes, bool refuse = false)
-        : m_bytes(std::move(bytes)), m_refuse(refuse) {}
+    explicit WritesBytes(std::string bytes, Answer answer = Answer::Whole)
+        : m_bytes(std::move(bytes)), m_answer(answer) {}
     bool Takes(const TRepairInput&) const override { return true; }
     TRepairAnswer Repair(const TRepairInput&, int out) override {
-        if (m_refuse) {
+        if (m_answer == Answer::Refuse) {
             return TRepairAnswer::Refuse(MsgRepairSampleData);
         }
         EXPECT_EQ(::write(out, m_bytes.data(), m_bytes.size()),
                   static_cast<ssize_t>(m_bytes.size()));
         TRepairAnswer answer;
         answer.Done.push_back({MsgRepairDidSizes, {}});
+        answer.Partial = m_answer == Answer::Partial;
         return answer;
     }
 
 private:
     const std::string m_bytes;
-    const bool m_refuse;
+    const Answer m_answer;
 };
 
 std::vector<std::unique_ptr<TRepairStrategy>> Only(std::unique_ptr<TRepairStrategy> strategy) {
@@ -75,7 +78,7 @@ TEST_F(FileRepairTest, WritesNothingUnlessTheCopyChecksOk) {
     cases.push_back({"still damaged", Only(std::make_unique<WritesBytes>(ReadWhole(Path("cut.wav")))),
                      MsgRepairStillDamaged});
     cases.push_back(
-        {"refused", Only(std::make_unique<WritesBytes>("", true)), MsgRepairSampleData});
+        {"refused", Only(std::make_unique<WritesBytes>("", Answer::Refuse)), MsgRepairSampleData});
     cases.push_back({"no strategy", {}, MsgRepairUnsupported});
     const std::string input = ReadWhole(Path("cut.wav"));
     for (Case& test : cases) {
@@ -88,6 +91,22 @@ TEST_F(FileRepairTest, WritesNothingUnlessTheCopyChecksOk) {
         EXPECT_EQ(ReadWhole(Path("[Repaired]cut.wav")), "earlier");
         EXPECT_EQ(ReadWhole(Path("cut.wav")), input);
     }
+}
+
+// A strategy that can only give back what is left has its copy kept while the copy still
+// opens, and the outcome says it is partly repaired; a copy with no structure left is not kept.
+TEST_F(FileRepairTest, KeepsAPartialCopyOnlyWhileItOpens) {
+    const TRepairOutcome partial = Repair(
+        "cut.wav", Only(std::make_unique<WritesBytes>(ReadWhole(Path("cut.wav")), Answer::Partial)));
+    EXPECT_EQ(partial.Result, Kind::PartlyRepaired);
+    EXPECT_EQ(ReadWhole(Path("[Repaired]cut.wav")), ReadWhole(Path("cut.wav")));
+
+    ASSERT_EQ(::unlink(Path("[Repaired]cut.wav").c_str()), 0);
+    const TRepairOutcome noStructure = Repair(
+        "cut.wav", Only(std::make_unique<WritesBytes>(std::string(4096, 'x'), Answer::Partial)));
+    EXPECT_EQ(noStructure.Result, Kind::NotRepaired);
+    EXPECT_EQ(noStructure.Refusal.Message, MsgRepairStillDamaged);
+    EXPECT_FALSE(Exists(Path("[Repaired]cut.wav")));
 }
 
 // A file that checks as OK, one that cannot be read and an empty one are not handed to any
