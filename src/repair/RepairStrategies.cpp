@@ -1,6 +1,8 @@
 #include "repair/RepairStrategy.h"
+#include "repair/WaveRepair.h"
 
 std::vector<std::unique_ptr<TRepairStrategy>> CreateRepairStrategies() {
     std::vector<std::unique_ptr<TRepairStrategy>> strategies;
+    strategies.push_back(std::make_unique<TWaveRepair>());
     return strategies;
 }

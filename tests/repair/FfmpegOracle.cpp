@@ -1,0 +1,33 @@
+#include "FfmpegOracle.h"
+
+#include <QProcess>
+
+namespace {
+
+QString Run(const QString& program, const QStringList& arguments, bool errors) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120'000);
+    return QString::fromUtf8(errors ? process.readAllStandardError()
+                                    : process.readAllStandardOutput());
+}
+
+} // namespace
+
+std::string FfmpegDecodeErrors(const std::string& path) {
+    return Run("ffmpeg",
+               {"-nostdin", "-v", "error", "-i", QString::fromStdString(path), "-f", "null", "-"},
+               true)
+        .toStdString();
+}
+
+double FfprobeDuration(const std::string& path) {
+    bool ok = false;
+    const double seconds = Run("ffprobe",
+                               {"-v", "error", "-show_entries", "format=duration", "-of",
+                                "default=noprint_wrappers=1:nokey=1", QString::fromStdString(path)},
+                               false)
+                               .trimmed()
+                               .toDouble(&ok);
+    return ok ? seconds : -1;
+}
