@@ -51,26 +51,38 @@ std::optional<TAviHeaders::Stream> ReadStream(TAviHeaders& headers, std::size_t 
     return stream;
 }
 
+// OpenDML's extended header (LIST odml, dmlh): the frame count of the whole file.
+void ReadExtendedHeader(TAviHeaders& headers, std::size_t from, std::size_t to) {
+    EachChunk(headers.Bytes, from, to,
+              [&](const std::string& id, std::size_t at, std::uint32_t size) {
+                  if (id == "dmlh" && size >= 4) {
+                      headers.ExtendedTotalFramesAt = at;
+                  }
+              });
+}
+
 } // namespace
 
 std::optional<TAviHeaders> ReadAviHeaders(std::string bytes) {
     TAviHeaders headers;
     headers.Bytes = std::move(bytes);
     bool whole = true;
-    EachChunk(headers.Bytes, 12, headers.Bytes.size(),
-              [&](const std::string& id, std::size_t at, std::uint32_t size) {
-                  if (id == "avih" && size >= 20) {
-                      headers.FlagsAt = at + 12;
-                      headers.TotalFramesAt = at + 16;
-                  } else if (id == "LIST" && size >= 4 &&
-                             headers.Bytes.compare(at, 4, "strl") == 0) {
-                      const auto stream = ReadStream(headers, at + 4, at + size);
-                      whole = whole && stream.has_value();
-                      if (stream) {
-                          headers.Streams.push_back(*stream);
-                      }
-                  }
-              });
+    EachChunk(
+        headers.Bytes, 12, headers.Bytes.size(),
+        [&](const std::string& id, std::size_t at, std::uint32_t size) {
+            if (id == "avih" && size >= 20) {
+                headers.FlagsAt = at + 12;
+                headers.TotalFramesAt = at + 16;
+            } else if (id == "LIST" && size >= 4 && headers.Bytes.compare(at, 4, "strl") == 0) {
+                const auto stream = ReadStream(headers, at + 4, at + size);
+                whole = whole && stream.has_value();
+                if (stream) {
+                    headers.Streams.push_back(*stream);
+                }
+            } else if (id == "LIST" && size >= 4 && headers.Bytes.compare(at, 4, "odml") == 0) {
+                ReadExtendedHeader(headers, at + 4, at + size);
+            }
+        });
     if (!whole || headers.FlagsAt == 0 || headers.Streams.empty()) {
         return std::nullopt;
     }

@@ -23,6 +23,8 @@ struct TAviHeaders {
     std::string Bytes;
     std::size_t FlagsAt = 0;
     std::size_t TotalFramesAt = 0;
+    // Where OpenDML's extended header (dmlh) has its frame count; 0 without one.
+    std::size_t ExtendedTotalFramesAt = 0;
     std::vector<Stream> Streams;
     bool HadSuperIndex = false;
 };

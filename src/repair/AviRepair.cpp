@@ -93,6 +93,10 @@ void SetCounts(TAviHeaders& headers, const TAviMovi& movi, bool indexed) {
     }
     if (frames) {
         PutLe32(headers.Bytes, headers.TotalFramesAt, static_cast<std::uint32_t>(*frames));
+        if (headers.ExtendedTotalFramesAt != 0) {
+            PutLe32(headers.Bytes, headers.ExtendedTotalFramesAt,
+                    static_cast<std::uint32_t>(*frames));
+        }
     }
     const std::uint32_t flags =
         Le32(reinterpret_cast<const unsigned char*>(headers.Bytes.data() + headers.FlagsAt));

@@ -92,8 +92,15 @@ TEST_F(AviRepairTest, RebuildsTheIndexFromTheMoviChunks) {
 }
 
 // A cut AVI keeps the chunks wholly present: the index is the first entries of the whole
-// file's, and avih's frame count and each stream's length count those chunks.
+// file's, and avih's frame count, OpenDML's dmlh one and each stream's length count those
+// chunks.
 TEST_F(AviRepairTest, KeepsTheWholeChunksOfACutFile) {
+    // The muxer's 260-byte JUNK after the stream lists made an OpenDML extended header.
+    ASSERT_EQ(whole.substr(8582, 8), "JUNK" + WithLe32("    ", 0, 260));
+    const std::string extended = "LIST" + WithLe32("    ", 0, 260) + "odml" + "dmlh" +
+                                 WithLe32("    ", 0, 248) +
+                                 WithLe32(std::string(248, '\0'), 0, 9999);
+    whole.replace(8582, extended.size(), extended);
     const std::size_t cut = movi + 8 + (idx1 - movi) * 6 / 10;
     const StrategyRun run = Run(whole.substr(0, cut));
     ASSERT_FALSE(run.Answer.Refused);
