@@ -263,6 +263,8 @@ constexpr Recipe Recipes[] = {
     {MediaKind::WebM, "webm", "webm", "libvpx", "libopus", AV_SAMPLE_FMT_S16, AV_PIX_FMT_YUV420P,
      48000},
     {MediaKind::Gif, "gif", "gif", "gif", nullptr, AV_SAMPLE_FMT_NONE, AV_PIX_FMT_GRAY8},
+    {MediaKind::MpegTs, "ts", "mpegts", "libx264", "aac", AV_SAMPLE_FMT_FLTP},
+    {MediaKind::Flv, "flv", "flv", "libx264", "aac", AV_SAMPLE_FMT_FLTP},
 };
 
 const Recipe& RecipeOf(MediaKind kind) {

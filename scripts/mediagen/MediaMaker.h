@@ -16,10 +16,12 @@ enum class MediaKind {
     OggOpus,    // Ogg with Opus audio
     WebM,       // WebM with VP8 video and Opus audio
     Gif,        // an animated grey GIF
+    MpegTs,     // MPEG transport stream with H.264 video and AAC audio
+    Flv,        // FLV with H.264 video and AAC audio
 };
 
 // The usual name ending of the kind: "mp4", "mp3", "wav", "avi", "jpg", "png", "ogg", "flac",
-// "mkv", "opus", "webm", "gif".
+// "mkv", "opus", "webm", "gif", "ts", "flv".
 std::string MediaExtension(MediaKind kind);
 
 // Writes a file of the kind at path; seconds is the length of audio and video. Video is
