@@ -3,10 +3,14 @@
 #include "repair/RepairStrategy.h"
 #include "repair/WaveRepair.h"
 
+#include "repair/RemuxRepair.h"
+
 std::vector<std::unique_ptr<TRepairStrategy>> CreateRepairStrategies() {
     std::vector<std::unique_ptr<TRepairStrategy>> strategies;
     strategies.push_back(std::make_unique<TWaveRepair>());
     strategies.push_back(std::make_unique<TAviRepair>());
     strategies.push_back(std::make_unique<TAiffRepair>());
+    // Last: it takes every container FFmpeg writes, when no strategy of the format's own did.
+    strategies.push_back(std::make_unique<TRemuxRepair>());
     return strategies;
 }

@@ -21,6 +21,14 @@ std::string FfmpegDecodeErrors(const std::string& path) {
         .toStdString();
 }
 
+std::string Ffprobe(const std::string& path, const std::string& entries) {
+    return Run("ffprobe",
+               {"-v", "error", "-of", "csv=p=0", "-show_entries", QString::fromStdString(entries),
+                QString::fromStdString(path)},
+               false)
+        .toStdString();
+}
+
 double FfprobeDuration(const std::string& path) {
     bool ok = false;
     const double seconds = Run("ffprobe",
