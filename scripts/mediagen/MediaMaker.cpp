@@ -13,6 +13,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/opt.h>
 }
 
@@ -107,8 +108,12 @@ public:
     }
 
     // Encodes every track to its end, interleaved by time, and closes the file.
-    void Write() {
-        Check(avformat_write_header(m_output.get(), nullptr), "header");
+    void Write(const char* muxerOptions) {
+        AVDictionary* options = nullptr;
+        Check(av_dict_parse_string(&options, muxerOptions, "=", ":", 0), "muxer options");
+        const int header = avformat_write_header(m_output.get(), &options);
+        av_dict_free(&options);
+        Check(header, "header");
         for (;;) {
             Track* next = nullptr;
             for (Track& track : m_tracks) {
@@ -246,6 +251,8 @@ struct Recipe {
     AVSampleFormat SampleFormat;
     AVPixelFormat PixelFormat = AV_PIX_FMT_YUV420P;
     int SampleRate = 44100;
+    // The muxer's options, as "key=value:key=value".
+    const char* MuxerOptions = "";
 };
 
 constexpr Recipe Recipes[] = {
@@ -265,6 +272,8 @@ constexpr Recipe Recipes[] = {
     {MediaKind::Gif, "gif", "gif", "gif", nullptr, AV_SAMPLE_FMT_NONE, AV_PIX_FMT_GRAY8},
     {MediaKind::MpegTs, "ts", "mpegts", "libx264", "aac", AV_SAMPLE_FMT_FLTP},
     {MediaKind::Flv, "flv", "flv", "libx264", "aac", AV_SAMPLE_FMT_FLTP},
+    {MediaKind::Mp4FastStart, "mp4", "mp4", "libx264", "aac", AV_SAMPLE_FMT_FLTP,
+     AV_PIX_FMT_YUV420P, 44100, "movflags=+faststart"},
 };
 
 const Recipe& RecipeOf(MediaKind kind) {
@@ -302,5 +311,5 @@ void MakeMedia(const std::string& path, MediaKind kind, double seconds, int widt
     if (recipe.Audio != nullptr) {
         writer.AddAudio(recipe.Audio, recipe.SampleFormat, recipe.SampleRate, seconds);
     }
-    writer.Write();
+    writer.Write(recipe.MuxerOptions);
 }

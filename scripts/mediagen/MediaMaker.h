@@ -4,20 +4,21 @@
 
 // Media files made with the libraries: a few seconds of a moving picture and a tone.
 enum class MediaKind {
-    Mp4H264Aac, // MP4 with H.264 video and AAC audio
-    Mp3,        // MP3 with its Xing/Info header
-    Wav,        // 16-bit PCM WAV
-    AviMpeg4,   // AVI with MPEG-4 part 2 video and MP3 audio
-    Jpeg,       // a JPEG picture
-    Png,        // a PNG picture
-    OggVorbis,  // Ogg with Vorbis audio
-    Flac,       // FLAC audio
-    Matroska,   // Matroska with MPEG-4 part 2 video and Vorbis audio
-    OggOpus,    // Ogg with Opus audio
-    WebM,       // WebM with VP8 video and Opus audio
-    Gif,        // an animated grey GIF
-    MpegTs,     // MPEG transport stream with H.264 video and AAC audio
-    Flv,        // FLV with H.264 video and AAC audio
+    Mp4H264Aac,   // MP4 with H.264 video and AAC audio
+    Mp3,          // MP3 with its Xing/Info header
+    Wav,          // 16-bit PCM WAV
+    AviMpeg4,     // AVI with MPEG-4 part 2 video and MP3 audio
+    Jpeg,         // a JPEG picture
+    Png,          // a PNG picture
+    OggVorbis,    // Ogg with Vorbis audio
+    Flac,         // FLAC audio
+    Matroska,     // Matroska with MPEG-4 part 2 video and Vorbis audio
+    OggOpus,      // Ogg with Opus audio
+    WebM,         // WebM with VP8 video and Opus audio
+    Gif,          // an animated grey GIF
+    MpegTs,       // MPEG transport stream with H.264 video and AAC audio
+    Flv,          // FLV with H.264 video and AAC audio
+    Mp4FastStart, // MP4 with H.264 and AAC whose index (moov) comes before the media data
 };
 
 // The usual name ending of the kind: "mp4", "mp3", "wav", "avi", "jpg", "png", "ogg", "flac",
