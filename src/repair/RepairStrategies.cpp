@@ -3,6 +3,7 @@
 #include "repair/RepairStrategy.h"
 #include "repair/WaveRepair.h"
 
+#include "repair/Mp4TrimRepair.h"
 #include "repair/RemuxRepair.h"
 
 std::vector<std::unique_ptr<TRepairStrategy>> CreateRepairStrategies() {
@@ -10,6 +11,7 @@ std::vector<std::unique_ptr<TRepairStrategy>> CreateRepairStrategies() {
     strategies.push_back(std::make_unique<TWaveRepair>());
     strategies.push_back(std::make_unique<TAviRepair>());
     strategies.push_back(std::make_unique<TAiffRepair>());
+    strategies.push_back(std::make_unique<TMp4TrimRepair>());
     // Last: it takes every container FFmpeg writes, when no strategy of the format's own did.
     strategies.push_back(std::make_unique<TRemuxRepair>());
     return strategies;
