@@ -142,7 +142,8 @@ TRepairPlan AiffPlan(TFileBytes& file, const AiffLayout& layout, std::int64_t so
 } // namespace
 
 bool TAiffRepair::Takes(const TRepairInput& input) const {
-    return IsAiff(input.Bytes);
+    TRepairPlan plan;
+    return IsAiff(input.Bytes) && StructureFixHelps(PlanAiffRepair(input.Bytes, plan));
 }
 
 TRepairAnswer PlanAiffRepair(TFileBytes& file, TRepairPlan& plan) {

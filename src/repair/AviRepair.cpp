@@ -159,7 +159,9 @@ std::vector<TRepairNote> Notes(const TAviMovi& movi, bool indexed, bool hadIndex
 } // namespace
 
 bool TAviRepair::Takes(const TRepairInput& input) const {
-    return HasId(input.Bytes, 0, "RIFF") && HasId(input.Bytes, 8, "AVI ");
+    TRepairPlan plan;
+    return HasId(input.Bytes, 0, "RIFF") && HasId(input.Bytes, 8, "AVI ") &&
+           StructureFixHelps(PlanAviRepair(input.Bytes, input.Stop, plan));
 }
 
 TRepairAnswer PlanAviRepair(TFileBytes& file, const std::atomic<bool>& stop, TRepairPlan& plan) {

@@ -4,6 +4,7 @@
 #include "check/FileBytes.h"
 #include "repair/RepairStrategy.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -62,6 +63,14 @@ bool PlanRepeatsInput(const TRepairPlan& plan, TFileBytes& file) {
         at += piece.Length;
     }
     return at == file.Size();
+}
+
+bool StructureFixHelps(const TRepairAnswer& planned) {
+    if (planned.Refused) {
+        return planned.Refusal.Message != MsgRepairSampleData;
+    }
+    return std::none_of(planned.Done.begin(), planned.Done.end(),
+                        [](const TRepairNote& note) { return note.Message == MsgRepairDidResync; });
 }
 
 TRepairAnswer WriteRepaired(const TRepairPlan& plan, const TRepairInput& input, int out,

@@ -37,6 +37,11 @@ bool HasId(TFileBytes& file, std::int64_t at, std::string_view id);
 // Whether the plan writes exactly the input's own bytes, so a rewrite would change nothing.
 bool PlanRepeatsInput(const TRepairPlan& plan, TFileBytes& file);
 
+// Whether a rewrite of the structure helps: not when the structure is whole and the damage is in
+// the audio or video, nor when stretches of it are damaged. Then the strategy leaves the file to
+// the remux, which drops damaged packets.
+bool StructureFixHelps(const TRepairAnswer& planned);
+
 // Writes the plan into out; the notes when it is written, a refusal when it cannot be.
 TRepairAnswer WriteRepaired(const TRepairPlan& plan, const TRepairInput& input, int out,
                             std::vector<TRepairNote> done);

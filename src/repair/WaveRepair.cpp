@@ -213,7 +213,8 @@ std::int64_t DroppedAtEnd(const TRepairPlan& plan, std::int64_t size) {
 } // namespace
 
 bool TWaveRepair::Takes(const TRepairInput& input) const {
-    return FirstChunk(input.Bytes).has_value();
+    TRepairPlan plan;
+    return FirstChunk(input.Bytes) && StructureFixHelps(PlanWaveRepair(input.Bytes, plan));
 }
 
 TRepairAnswer PlanWaveRepair(TFileBytes& file, TRepairPlan& plan) {

@@ -94,8 +94,8 @@ TEST_F(AiffRepairTest, SetsTheSizesAndFrameCountToTheWholeFramesPresent) {
     }
 }
 
-// A whole file, compressed AIFF-C whose frames have no size of their own, and a file without
-// a whole frame are not written.
+// Compressed AIFF-C whose frames have no size of their own and a file without a whole frame
+// are not written; a file whose sizes are right is left to other strategies.
 TEST_F(AiffRepairTest, RefusesWhatCannotBeSetRight) {
     struct Case {
         const char* name;
@@ -103,7 +103,7 @@ TEST_F(AiffRepairTest, RefusesWhatCannotBeSetRight) {
         TMessage why;
     };
     const Case cases[] = {
-        {"whole", Aiff(1000, 1000), MsgRepairSampleData},
+        {"whole", Aiff(1000, 1000), MsgPlaceholder},
         {"IMA ADPCM", Aiff(1000, 1000, "ima4").substr(0, 2000), MsgRepairUnsupported},
         {"no whole frame", Aiff(1000, 1000).substr(0, Aiff(0, 0).size() + 3),
          MsgRepairNothingUsable},
@@ -111,9 +111,11 @@ TEST_F(AiffRepairTest, RefusesWhatCannotBeSetRight) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const StrategyRun run = Run(test.bytes);
-        ASSERT_TRUE(run.Taken);
-        EXPECT_TRUE(run.Answer.Refused);
-        EXPECT_EQ(run.Answer.Refusal.Message, test.why);
+        EXPECT_EQ(run.Taken, test.why != MsgPlaceholder);
+        if (run.Taken) {
+            EXPECT_TRUE(run.Answer.Refused);
+            EXPECT_EQ(run.Answer.Refusal.Message, test.why);
+        }
     }
 }
 

@@ -6,8 +6,12 @@
 #include "MediaDamage.h"
 #include "MediaMaker.h"
 #include "check/ByteOrder.h"
+#include "check/FileBytes.h"
 #include "repair/AviKeyFrames.h"
 #include "repair/AviRepair.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,13 +133,24 @@ TEST_F(AviRepairTest, KeepsTheWholeChunksOfACutFile) {
     EXPECT_EQ(run.Answer.Done[2].Figures, std::vector<std::string>{std::to_string(cut - end)});
 }
 
-// A chunk whose header is wiped is skipped to the next whole chunk; the rest stays indexed.
+// A chunk whose header is wiped is skipped to the next whole chunk and the rest indexed; the
+// strategy does not take such a file, since the chunk before a damaged stretch may be damaged
+// too: the remux drops what its decoder rejects.
 TEST_F(AviRepairTest, SkipsADamagedChunkToTheNextWholeOne) {
     const Entry& hit = entries[20];
     const std::size_t at = movi + 8 + hit.Offset;
     std::string damaged = WithoutIndex();
     damaged.replace(at, 8, std::string(8, '\0'));
-    const StrategyRun run = Run(damaged);
+    EXPECT_FALSE(Run(damaged).Taken);
+
+    const int in = ::open(Path("in.avi").c_str(), O_RDONLY | O_CLOEXEC);
+    TFileBytes bytes(in, static_cast<std::int64_t>(damaged.size()));
+    const std::atomic<bool> stop{false};
+    TRepairPlan plan;
+    StrategyRun run;
+    run.Answer = PlanAviRepair(bytes, stop, plan);
+    run.Written = plan.Apply(damaged);
+    ::close(in);
     ASSERT_FALSE(run.Answer.Refused);
     std::vector<Entry> expected;
     const std::uint32_t skipped = 8 + hit.Size + (hit.Size & 1);
@@ -167,25 +182,27 @@ TEST_F(AviRepairTest, WritesNoIndexWhereKeyFramesCannotBeTold) {
     EXPECT_EQ(Le32At(run.Written, 24 + 8 + 12) & 0x30u, 0u);
 }
 
-// A whole file's structure needs nothing: its damage is in the audio or video; a file whose
-// headers are wiped holds nothing to rebuild from.
-TEST_F(AviRepairTest, RefusesWhereTheStructureIsWholeOrGone) {
+// A whole file's structure needs nothing: its damage is in the audio or video, left to the
+// remux; a file whose headers are wiped holds nothing to rebuild from.
+TEST_F(AviRepairTest, LeavesAWholeStructureAndRefusesAGoneOne) {
     struct Case {
         const char* name;
         std::string bytes;
         TMessage why;
     };
     const Case cases[] = {
-        {"whole", whole, MsgRepairSampleData},
+        {"whole", whole, MsgPlaceholder},
         {"headers wiped", whole.substr(0, 12) + std::string(movi - 12, '\0') + whole.substr(movi),
          MsgRepairNothingUsable},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const StrategyRun run = Run(test.bytes);
-        ASSERT_TRUE(run.Taken);
-        EXPECT_TRUE(run.Answer.Refused);
-        EXPECT_EQ(run.Answer.Refusal.Message, test.why);
+        EXPECT_EQ(run.Taken, test.why != MsgPlaceholder);
+        if (run.Taken) {
+            EXPECT_TRUE(run.Answer.Refused);
+            EXPECT_EQ(run.Answer.Refusal.Message, test.why);
+        }
     }
 }
 

@@ -111,9 +111,9 @@ TEST_F(WaveRepairTest, SetsTheSizesToTheWholeFramesPresent) {
     }
 }
 
-// Nothing is written for a WAV whose sizes are already right, for one whose fmt chunk is lost
-// with its head, and for one without a whole frame; a head wiped past the data tag leaves
-// nothing that says WAV.
+// Nothing is written for a WAV whose fmt chunk is lost with its head, and for one without a
+// whole frame; a WAV whose sizes are right is left to other strategies, and a head wiped past
+// the data tag leaves nothing that says WAV.
 TEST_F(WaveRepairTest, RefusesWhatCannotHonestlyBeRebuilt) {
     struct Case {
         const char* name;
@@ -122,7 +122,7 @@ TEST_F(WaveRepairTest, RefusesWhatCannotHonestlyBeRebuilt) {
         TMessage why;
     };
     const Case cases[] = {
-        {"sizes right", whole, true, MsgRepairSampleData},
+        {"sizes right", whole, false, MsgPlaceholder},
         {"fmt wiped", std::string(DataTag, '\0') + whole.substr(DataTag), true,
          MsgRepairNothingUsable},
         {"no whole frame", WithLe32(whole.substr(0, Samples + 3), DataTag + 4, 0), true,
