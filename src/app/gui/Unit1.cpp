@@ -11,10 +11,12 @@
 #include "platform/Random.h"
 #include "platform/Shell.h"
 #include "platform/SkinEngine.h"
+#include "platform/gui/Dialogs.h"
 #include "queue/gui/ActivityPanel.h"
 #include "queue/gui/QueueDrop.h"
 #include "queue/gui/RunEndLine.h"
 #include "settings/OutputOptionsStore.h"
+#include "settings/WindowMemory.h"
 #include "settings/gui/Unit2.h"
 #include "ui/gui/UnitAbout.h"
 #include "ui/gui/UnitMore.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -35,6 +38,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -261,10 +265,46 @@ void TMainForm::LoadFaceIcons() {
 void TMainForm::FormClose() {
     RunStep(&TMainForm::SaveOutputOptions);
     RunStep(&TMainForm::SaveSkinName);
+    RunStep(&TMainForm::SaveWindowMemory);
 }
 
 void TMainForm::SaveOutputOptions() {
     ::SaveOutputOptions(m_state.ProgramFolder, m_state.OutputOptions);
+}
+
+// Where the window was when it last closed, unless that place is on no screen now (one since
+// unplugged): then it stays centred.
+void TMainForm::RestoreWindowMemory() {
+    const TWindowMemory memory = LoadWindowMemory(m_state.ProgramFolder);
+    m_platform.dialogs.SetFilesFolder(memory.AddFolder);
+    if (memory.Width == 0) {
+        return;
+    }
+    const QRect place(memory.Left, memory.Top, memory.Width, memory.Height);
+    // The top left corner, where the title bar is grabbed, must be on a screen.
+    const QRect grip(place.topLeft(), QSize(std::min(place.width(), 100), 30));
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (std::none_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
+            return screen->availableGeometry().intersects(grip);
+        })) {
+        return;
+    }
+    setGeometry(place);
+    if (memory.Maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void TMainForm::SaveWindowMemory() {
+    TWindowMemory memory;
+    const QRect place = isMaximized() ? normalGeometry() : geometry();
+    memory.Left = place.x();
+    memory.Top = place.y();
+    memory.Width = place.width();
+    memory.Height = place.height();
+    memory.Maximized = isMaximized();
+    memory.AddFolder = m_platform.dialogs.FilesFolder();
+    ::SaveWindowMemory(m_state.ProgramFolder, memory);
 }
 
 void TMainForm::FormResize() {
@@ -333,6 +373,7 @@ void TMainForm::showEvent(QShowEvent* event) {
         if (const QScreen* screen = this->screen()) {
             move(screen->availableGeometry().center() - rect().center());
         }
+        RunStep(&TMainForm::RestoreWindowMemory);
         FormShow();
     }
     QMainWindow::showEvent(event);

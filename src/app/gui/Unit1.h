@@ -141,6 +141,9 @@ private:
     void LoadFaceIcons();
     // Steps of the close sequence.
     void SaveOutputOptions();
+    // The window's place and size and the add dialog's folder, from one start to the next.
+    void RestoreWindowMemory();
+    void SaveWindowMemory();
 
     void SetLabel2Idle();
     void SetLabel2Style(bool hover);

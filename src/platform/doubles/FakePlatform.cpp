@@ -60,7 +60,12 @@ std::unique_ptr<RegistryKey> FakeRegistry::OpenKey(const std::string& path, bool
 
 std::optional<std::vector<std::string>> FakeDialogs::OpenFiles(QWidget*, const QString& filter) {
     Filters.push_back(filter);
-    return TakeFront(NextFiles);
+    FilesFolders.push_back(FilesFolderNow);
+    auto chosen = TakeFront(NextFiles);
+    if (chosen && !chosen->empty()) {
+        FilesFolderNow = chosen->front().substr(0, chosen->front().rfind('/'));
+    }
+    return chosen;
 }
 
 std::optional<QColor> FakeDialogs::ChooseColor(QWidget*, const QColor& initial) {

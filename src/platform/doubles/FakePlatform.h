@@ -54,6 +54,9 @@ class FakeDialogs final : public Dialogs {
 public:
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent,
                                                       const QString& filter) override;
+    // Files chosen move the folder to the first one's, as a confirmed dialog does.
+    std::string FilesFolder() const override { return FilesFolderNow; }
+    void SetFilesFolder(const std::string& folder) override { FilesFolderNow = folder; }
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<std::string> BrowseFolder(QWidget* parent, const QString& title,
                                             const QString& initialFolder) override;
@@ -62,14 +65,16 @@ public:
     void ShowMessage(QWidget* parent, const QString& text) override;
     bool Ask(QWidget* parent, const QString& question) override;
 
+    std::string FilesFolderNow;
     // Answers, taken front first; an empty queue answers "cancelled" (for Ask: no).
     std::deque<std::optional<std::vector<std::string>>> NextFiles;
     std::deque<std::optional<QColor>> NextColors;
     std::deque<std::optional<std::string>> NextFolders;
     std::deque<std::optional<std::string>> NextSaveNames;
     std::deque<bool> NextAnswers;
-    // What was asked.
+    // What was asked, and the folder each open dialog started in.
     std::vector<QString> Filters;
+    std::vector<std::string> FilesFolders;
     std::vector<QColor> ColorInitials;
     std::vector<QString> FolderTitles;
     std::vector<QString> FolderInitials;

@@ -18,6 +18,10 @@ public:
     // a name that is not UTF-8 comes back exactly.
     virtual std::optional<std::vector<std::string>> OpenFiles(QWidget* parent,
                                                               const QString& filter) = 0;
+    // The folder the open dialog starts in: where it was last confirmed, which the program
+    // keeps across starts. Empty: the home folder.
+    virtual std::string FilesFolder() const = 0;
+    virtual void SetFilesFolder(const std::string& folder) = 0;
     virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
     // Folder browser; initialFolder is preselected when it exists. The path in bytes.
     virtual std::optional<std::string> BrowseFolder(QWidget* parent, const QString& title,

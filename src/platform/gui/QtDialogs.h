@@ -8,6 +8,8 @@ class QtDialogs final : public Dialogs {
 public:
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent,
                                                       const QString& filter) override;
+    std::string FilesFolder() const override { return m_lastFilesFolder; }
+    void SetFilesFolder(const std::string& folder) override { m_lastFilesFolder = folder; }
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<std::string> BrowseFolder(QWidget* parent, const QString& title,
                                             const QString& initialFolder) override;

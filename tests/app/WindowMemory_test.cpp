@@ -1,0 +1,65 @@
+#include "app/gui/Unit1.h"
+#include "settings/WindowMemory.h"
+#include "support/ProgramFixture.h"
+#include "support/ReadWhole.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <filesystem>
+
+namespace {
+
+class WindowMemoryWindow : public ProgramFixture {
+protected:
+    // Closes the program as the user does and starts it again on the same folder, with a new
+    // process's dialogs.
+    void Restart() {
+        MainForm().close();
+        Program.reset();
+        Fake.dialogs.FilesFolderNow.clear();
+        StartAndShow();
+    }
+    QPoint Centred() const {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        return screen.center() - MainForm().rect().center();
+    }
+};
+
+TEST_F(WindowMemoryWindow, PlaceSizeAndAddFolderComeBackAtTheNextStart) {
+    StartAndShow();
+    // The first start, with nothing kept: centred at the first size.
+    EXPECT_EQ(MainForm().size(), QSize(572, 472));
+    EXPECT_EQ(MainForm().pos(), Centred());
+    const std::string music = Folder.Path("music");
+    std::filesystem::create_directory(music);
+    AddFiles({MakeFile("music/a.mp3", 10)});
+    const QRect place(30, 40, 640, 500);
+    MainForm().setGeometry(place);
+
+    Restart();
+    EXPECT_EQ(MainForm().geometry(), place);
+    EXPECT_EQ(Fake.dialogs.FilesFolderNow, music);
+    AddFiles({MakeFile("b.mp3", 10)});
+    EXPECT_EQ(Fake.dialogs.FilesFolders.back(), music);
+    // option.ini is written by the close as it always was, with nothing of this.
+    const std::string options = ReadWhole(Folder.Path("option.ini"));
+    EXPECT_NE(options.find("OutputDirectory="), std::string::npos);
+    for (const char* key : {"Left", "Width", "AddFolder", "music"}) {
+        EXPECT_EQ(options.find(key), std::string::npos) << key;
+    }
+}
+
+TEST_F(WindowMemoryWindow, APlaceOnNoScreenOpensCentred) {
+    const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
+    TWindowMemory memory;
+    memory.Left = screens.right() + 500;
+    memory.Top = screens.bottom() + 500;
+    memory.Width = 600;
+    memory.Height = 420;
+    SaveWindowMemory(Folder.Folder(), memory);
+    StartAndShow();
+    EXPECT_EQ(MainForm().pos(), Centred());
+    EXPECT_TRUE(Fake.errors.Reports.empty());
+}
+
+} // namespace
