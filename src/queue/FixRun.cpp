@@ -9,6 +9,7 @@
 #include "platform/Sound.h"
 #include "queue/FixRunDisplay.h"
 #include "queue/FixRunRows.h"
+#include "queue/FixRunSelection.h"
 #include "queue/FixRunState.h"
 #include "queue/RescueMap.h"
 #include "queue/Salvage.h"
@@ -22,31 +23,44 @@
 TFixRun::TFixRun(FixRunRows& rows, FixRunDisplay& display, const TOutputOptions& options,
                  TFixRunState& state, Shell& shell, Sound& sound, std::string soundFile,
                  MediaCalls& calls)
-    : m_rows(rows), m_display(display), m_options(options), m_state(state), m_shell(shell),
-      m_sound(sound), m_soundFile(std::move(soundFile)), m_calls(calls) {}
+    : m_queueRows(rows), m_rows(&rows), m_display(display), m_options(options), m_state(state),
+      m_shell(shell), m_sound(sound), m_soundFile(std::move(soundFile)), m_calls(calls) {}
 
 void TFixRun::StartFixRun() {
+    Run(m_queueRows);
+}
+
+void TFixRun::StartFixRun(const std::vector<int>& rows) {
+    TFixRunSelection selection(m_queueRows, rows);
+    Run(selection);
+}
+
+void TFixRun::Run(FixRunRows& rows) {
     if (m_active) {
         return;
     }
     // Rows added while the run is going wait for the next run.
-    const int n = m_rows.RowCount();
+    const int n = rows.RowCount();
     if (n == 0) {
         return;
     }
     m_active = true;
     m_closing = false;
+    m_rows = &rows;
     struct ActiveScope {
-        bool& active;
-        ~ActiveScope() { active = false; }
-    } activeScope{m_active};
+        TFixRun& run;
+        ~ActiveScope() {
+            run.m_active = false;
+            run.m_rows = &run.m_queueRows;
+        }
+    } activeScope{*this};
 
     m_reports.clear();
     int row = -1;
     try {
         // No row shows what an earlier run did while this one goes, whatever becomes of it.
         for (int cleared = 0; cleared < n; ++cleared) {
-            m_rows.ClearRowResult(cleared);
+            m_rows->ClearRowResult(cleared);
         }
         m_display.ShowInitialFaces();
         m_display.SetFilenameLabel("");
@@ -54,29 +68,11 @@ void TFixRun::StartFixRun() {
         m_display.ShowActivity(true);
         m_display.SetFilePosition(0);
         m_display.SetRunPosition(0);
-        std::int64_t total = 0;
-        m_inputEntries.clear();
-        m_outputs.Clear();
-        for (int measured = 0; measured < n; ++measured) {
-            const std::string path = m_rows.RowDirectory(measured) + m_rows.RowFile(measured);
-            total += FileSizeKiB(path);
-            for (const FileEntry& entry : EntriesReadThrough(path)) {
-                m_inputEntries.insert(entry);
-            }
-        }
-        m_display.SetRunMaximum(total);
+        m_display.SetRunMaximum(MeasureRows(n));
+        m_state.DoneKiB = 0;
         for (row = 0; row < n; ++row) {
             m_display.SetFilePosition(0);
-            const std::string path = m_rows.RowDirectory(row) + m_rows.RowFile(row);
-            const TFileResult result = CopyFileForFix(row);
-            if (result.Outcome != FileOutcome::Done || !result.RenamedCopy.empty()) {
-                m_reports.push_back({path, result});
-            }
-            if (result.Outcome == FileOutcome::Done && result.RenamedCopy.empty()) {
-                m_rows.MarkRowDone(row);
-            } else {
-                m_rows.MarkRowResult(row, result);
-            }
+            RunRow(row);
             if (!m_state.FixRunning) {
                 break;
             }
@@ -84,11 +80,9 @@ void TFixRun::StartFixRun() {
     } catch (const AppError& error) {
         ShowIdle();
         if (row >= 0 && row < n) {
-            TFileResult failed;
-            failed.Outcome = FileOutcome::Failed;
-            failed.Error = error.what();
-            m_rows.MarkRowResult(row, failed);
-            m_reports.push_back({m_rows.RowDirectory(row) + m_rows.RowFile(row), failed});
+            const TFileResult failed = FailedResult(error.what());
+            m_rows->MarkRowResult(row, failed);
+            m_reports.push_back({m_rows->RowDirectory(row) + m_rows->RowFile(row), failed});
         }
         throw;
     } catch (...) {
@@ -97,9 +91,75 @@ void TFixRun::StartFixRun() {
     }
     ShowIdle();
     if (!m_closing) {
-        m_shell.Open(m_rows.RowDirectory(0));
+        m_shell.Open(m_rows->RowDirectory(0));
         m_sound.PlayAsync(m_soundFile);
     }
+}
+
+std::int64_t TFixRun::MeasureRows(int n) {
+    std::int64_t total = 0;
+    m_inputEntries.clear();
+    m_outputs.Clear();
+    m_measured.assign(static_cast<std::size_t>(n), {});
+    for (int row = 0; row < n; ++row) {
+        const std::string path = m_rows->RowDirectory(row) + m_rows->RowFile(row);
+        TMeasuredRow& measured = m_measured[static_cast<std::size_t>(row)];
+        try {
+            measured.SizeKiB = FileSizeKiB(path);
+        } catch (const AppError& error) {
+            if (!m_options.ContinueAfterFailure) {
+                throw;
+            }
+            // Its row fails when the run reaches it; the others are measured on.
+            measured.Error = error.what();
+        }
+        total += measured.SizeKiB;
+        for (const FileEntry& entry : EntriesReadThrough(path)) {
+            m_inputEntries.insert(entry);
+        }
+    }
+    return total;
+}
+
+void TFixRun::RunRow(int row) {
+    const std::string path = m_rows->RowDirectory(row) + m_rows->RowFile(row);
+    const TMeasuredRow& measured = m_measured[static_cast<std::size_t>(row)];
+    const std::int64_t doneBefore = m_state.DoneKiB;
+    TFileResult result;
+    if (measured.Error) {
+        result = FailedResult(*measured.Error);
+    } else {
+        try {
+            result = CopyFileForFix(row);
+        } catch (const AppError& error) {
+            // Read when the failure comes, so a change made during the run holds from here on.
+            if (!m_options.ContinueAfterFailure) {
+                throw;
+            }
+            result = FailedResult(error.what());
+        }
+    }
+    if (result.Outcome == FileOutcome::Failed) {
+        m_display.ShowVerifying(false);
+        // The run's bar goes on past the file as if it had been read.
+        m_state.DoneKiB = doneBefore + measured.SizeKiB;
+        m_display.SetRunPosition(m_state.DoneKiB);
+    }
+    if (result.Outcome != FileOutcome::Done || !result.RenamedCopy.empty()) {
+        m_reports.push_back({path, result});
+    }
+    if (result.Outcome == FileOutcome::Done && result.RenamedCopy.empty()) {
+        m_rows->MarkRowDone(row);
+    } else {
+        m_rows->MarkRowResult(row, result);
+    }
+}
+
+TFileResult TFixRun::FailedResult(const std::string& error) {
+    TFileResult failed;
+    failed.Outcome = FileOutcome::Failed;
+    failed.Error = error;
+    return failed;
 }
 
 void TFixRun::StopForClose() {
@@ -123,8 +183,8 @@ bool TFixRun::HadLosses() const {
 }
 
 TFileResult TFixRun::CopyFileForFix(int row) {
-    const std::string directory = m_rows.RowDirectory(row);
-    const std::string file = m_rows.RowFile(row);
+    const std::string directory = m_rows->RowDirectory(row);
+    const std::string file = m_rows->RowFile(row);
     const std::string path = directory + file;
     m_display.SetFilenameLabel(path);
     if (row == 0) {

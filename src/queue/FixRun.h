@@ -8,6 +8,7 @@
 
 #include <QtGlobal>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,8 +35,12 @@ public:
     Q_DISABLE_COPY_MOVE(TFixRun)
 
     // The whole run; returns when it has ended. A start while a run is going is ignored.
-    // A failure returns the run to idle with every file it opened closed, then raises.
+    // A failure returns the run to idle with every file it opened closed, then raises; with
+    // ContinueAfterFailure in the options, the failing file's row gets the failure and its
+    // reason instead, and the run goes on with the next row.
     void StartFixRun();
+    // The same run over these rows of the queue alone, in this order.
+    void StartFixRun(const std::vector<int>& rows);
     // Ends the run at its next step, like Stop, but without opening the folder or playing the
     // sound at the end: the program is closing.
     void StopForClose();
@@ -55,6 +60,18 @@ public:
                                   const TOutputOptions& options);
 
 private:
+    // A file's size as the run measured it before the copies started, or why it could not be.
+    struct TMeasuredRow {
+        std::int64_t SizeKiB = 0;
+        std::optional<std::string> Error;
+    };
+
+    void Run(FixRunRows& rows);
+    // Measures every row's file; returns the run's total KiB.
+    std::int64_t MeasureRows(int n);
+    // Processes the row and marks it with what happened.
+    void RunRow(int row);
+    static TFileResult FailedResult(const std::string& error);
     TFileResult CopyFileForFix(int row);
     // The copy's path under the options, taken for this run; usualPath when no copy is made.
     std::string ClaimOutputPath(const std::string& usualPath, const std::string& path,
@@ -79,7 +96,10 @@ private:
     void CheckNotQueued(const std::string& outputPath) const;
     void ShowIdle();
 
-    FixRunRows& m_rows;
+    FixRunRows& m_queueRows;
+    // The rows of the run going: the queue's, or some of them.
+    FixRunRows* m_rows;
+    std::vector<TMeasuredRow> m_measured;
     FixRunDisplay& m_display;
     const TOutputOptions& m_options;
     TFixRunState& m_state;

@@ -12,6 +12,9 @@ struct TOutputOptions {
     // compare it with the input; go on past unreadable input blocks, writing zeros for them.
     bool VerifyCopies = false;
     bool SalvageReads = false;
+    // Off, a failure ends the run, as it always has; on, the failing file gets its reason and
+    // the run goes on with the next one.
+    bool ContinueAfterFailure = false;
 };
 
 // Where a copy named prefix + file goes for an input in directory (which ends in "/"): beside

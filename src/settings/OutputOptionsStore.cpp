@@ -24,6 +24,7 @@ void LoadOutputOptions(const std::string& programFolder, TOutputOptions& options
         ini.ReadString(OptionSection, "OutputDirectory", DefaultOutputDirectory());
     options.VerifyCopies = ini.ReadBool(OptionSection, "VerifyCopies", false);
     options.SalvageReads = ini.ReadBool(OptionSection, "SalvageReads", false);
+    options.ContinueAfterFailure = ini.ReadBool(OptionSection, "ContinueAfterFailure", false);
 }
 
 void SaveOutputOptions(const std::string& programFolder, const TOutputOptions& options) {
@@ -33,6 +34,7 @@ void SaveOutputOptions(const std::string& programFolder, const TOutputOptions& o
     ini.WriteString(OptionSection, "OutputDirectory", options.OutputDirectory);
     WriteAddition(ini, "VerifyCopies", options.VerifyCopies);
     WriteAddition(ini, "SalvageReads", options.SalvageReads);
+    WriteAddition(ini, "ContinueAfterFailure", options.ContinueAfterFailure);
 }
 
 std::string DefaultOutputDirectory() {

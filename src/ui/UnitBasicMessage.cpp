@@ -62,6 +62,9 @@ TMessageList CreateMessageList() {
     list[MsgRepairDidEndMarker] = "补上了结束标记";
     list[MsgRepairDidReference] = "按参考文件 %1 重建了索引";
     list[MsgRepairSummary] = "修复完成：%1 个已修复，%2 个无法修复";
+    list[MsgRunEndFailedFiles] = "；失败：%1";
+    list[MsgRunEndFailedFilesMore] = "；失败：%1 等 %2 个";
+    list[MsgRetryNothing] = "没有失败或停止的文件可重试";
     return list;
 }
 

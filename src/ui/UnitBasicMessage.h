@@ -78,6 +78,11 @@ enum TMessage : std::size_t {
     MsgRepairDidReference,
     // The end of a repair.
     MsgRepairSummary,
+    // The failed files named at the end of the line below the list, all of them or the first
+    // few of a count; and "重试失败的文件" with no row to run again.
+    MsgRunEndFailedFiles,
+    MsgRunEndFailedFilesMore,
+    MsgRetryNothing,
     MessageCount
 };
 

@@ -97,25 +97,29 @@ TEST_F(OutputOptionsStore, TheMediaPreferencesKeepTheirValuesAndPlaces) {
                             "[other]\r\nOutputDirectory=/keep\r\n");
 }
 
-TEST_F(OutputOptionsStore, VerifyAndSalvageAreReadAsFlagsAndWrittenOnceOnOrPresent) {
+TEST_F(OutputOptionsStore, TheAdditionsAreReadAsFlagsAndWrittenOnceOnOrPresent) {
     struct Case {
         std::string file;
         bool verify;
         bool salvage;
+        bool goOn;
         std::string savedBack;
     };
     const std::string three =
         "CreateNewOutputFile=1\r\nOutputDirOption=0\r\nOutputDirectory=/o\r\n";
     const Case cases[] = {
         // Never turned on: the file keeps the three original keys only.
-        {"[option]\r\n" + three, false, false, "[option]\r\n" + three},
-        {"[option]\r\n" + three + "VerifyCopies=1\r\n", true, false,
+        {"[option]\r\n" + three, false, false, false, "[option]\r\n" + three},
+        {"[option]\r\n" + three + "VerifyCopies=1\r\n", true, false, false,
          "[option]\r\n" + three + "VerifyCopies=1\r\n"},
-        {"[option]\r\nSalvageReads=7\r\nvideo1=1\r\n" + three, false, true,
+        {"[option]\r\nSalvageReads=7\r\nvideo1=1\r\n" + three, false, true, false,
          "[option]\r\nSalvageReads=1\r\nvideo1=1\r\n" + three},
+        {"[option]\r\nContinueAfterFailure=1\r\n" + three, false, false, true,
+         "[option]\r\nContinueAfterFailure=1\r\n" + three},
         // Once in the file, an option turned off again is written as 0, in its place.
-        {"[option]\r\nVerifyCopies=0\r\nSalvageReads=x\r\n" + three, false, false,
-         "[option]\r\nVerifyCopies=0\r\nSalvageReads=0\r\n" + three},
+        {"[option]\r\nVerifyCopies=0\r\nSalvageReads=x\r\nContinueAfterFailure=no\r\n" + three,
+         false, false, false,
+         "[option]\r\nVerifyCopies=0\r\nSalvageReads=0\r\nContinueAfterFailure=0\r\n" + three},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -123,20 +127,22 @@ TEST_F(OutputOptionsStore, VerifyAndSalvageAreReadAsFlagsAndWrittenOnceOnOrPrese
         const TOutputOptions options = Loaded();
         EXPECT_EQ(options.VerifyCopies, c.verify);
         EXPECT_EQ(options.SalvageReads, c.salvage);
+        EXPECT_EQ(options.ContinueAfterFailure, c.goOn);
         SaveOutputOptions(Folder.Folder(), options);
         EXPECT_EQ(OptionFile(), c.savedBack);
     }
 }
 
-TEST_F(OutputOptionsStore, TurningVerifyAndSalvageOnAddsTheirKeysAfterTheOthers) {
+TEST_F(OutputOptionsStore, TurningTheAdditionsOnAddsTheirKeysAfterTheOthers) {
     WriteOptionFile("[option]\r\nvideo1=1\r\n");
     TOutputOptions options{true, 0, "/o"};
     options.VerifyCopies = true;
     options.SalvageReads = true;
+    options.ContinueAfterFailure = true;
     SaveOutputOptions(Folder.Folder(), options);
     EXPECT_EQ(OptionFile(), "[option]\r\nvideo1=1\r\nCreateNewOutputFile=1\r\n"
                             "OutputDirOption=0\r\nOutputDirectory=/o\r\nVerifyCopies=1\r\n"
-                            "SalvageReads=1\r\n");
+                            "SalvageReads=1\r\nContinueAfterFailure=1\r\n");
 }
 
 TEST_F(OutputOptionsStore, AnUnreadableFileRaisesAndLeavesTheOptions) {

@@ -65,34 +65,42 @@ TEST_F(PreferencesOutputTest, OkHandsBackTheOutputPage) {
     EXPECT_TRUE(QDir(chosen).exists());
 }
 
-TEST_F(PreferencesOutputTest, VerifyAndSalvageBoxesGoInAndComeBackOnlyWithOk) {
+TEST_F(PreferencesOutputTest, TheAdditionsBoxesGoInAndComeBackOnlyWithOk) {
     struct Case {
         bool verify;
         bool salvage;
+        bool goOn;
     };
-    for (const Case c :
-         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
-        SCOPED_TRACE(testing::Message() << c.verify << c.salvage);
+    const char* const boxes[] = {"VerifyCopies", "SalvageReads", "ContinueAfterFailure"};
+    for (const Case c : {Case{false, false, false}, Case{true, false, true},
+                         Case{false, true, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.verify << c.salvage << c.goOn);
         TOutputOptions options{true, 0, Folder.Folder()};
         options.VerifyCopies = c.verify;
         options.SalvageReads = c.salvage;
-        // Cancel after flipping both: nothing changes, and the boxes showed the options.
+        options.ContinueAfterFailure = c.goOn;
+        // Cancel after flipping all: nothing changes, and the boxes showed the options.
         Execute(options, [&] {
             EXPECT_EQ(Checked("VerifyCopies"), c.verify);
             EXPECT_EQ(Checked("SalvageReads"), c.salvage);
-            Click("VerifyCopies");
-            Click("SalvageReads");
+            EXPECT_EQ(Checked("ContinueAfterFailure"), c.goOn);
+            for (const char* box : boxes) {
+                Click(box);
+            }
             Click("Button3");
         });
         EXPECT_EQ(options.VerifyCopies, c.verify);
         EXPECT_EQ(options.SalvageReads, c.salvage);
+        EXPECT_EQ(options.ContinueAfterFailure, c.goOn);
         Execute(options, [&] {
-            Click("VerifyCopies");
-            Click("SalvageReads");
+            for (const char* box : boxes) {
+                Click(box);
+            }
             Click("Button2");
         });
         EXPECT_EQ(options.VerifyCopies, !c.verify);
         EXPECT_EQ(options.SalvageReads, !c.salvage);
+        EXPECT_EQ(options.ContinueAfterFailure, !c.goOn);
     }
 }
 
@@ -225,6 +233,8 @@ TEST_F(PreferencesOutputTest, PairsAreExclusiveOnTheirOwnAndNoCopiesDisablesTheC
         }
         EXPECT_TRUE(Enabled("RadioButtonNoCreateFile"));
         EXPECT_TRUE(Enabled("RadioButtonCreateFile"));
+        // The run goes on after a failure with or without copies.
+        EXPECT_TRUE(Enabled("ContinueAfterFailure"));
     }
 }
 

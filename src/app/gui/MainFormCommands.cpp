@@ -65,6 +65,7 @@ void TMainForm::CreateMainMenu() {
     convertKey->setObjectName("ConverttoWave1Shortcut");
     connect(convertKey, &QShortcut::activated, this,
             [this] { RunCommand(&TMainForm::ConverttoWave1Click); });
+    item(Control1, "menuRetryFailed", "重试失败的文件", 0, -1, &TMainForm::menuRetryFailedClick);
     item(Control1, "menuCheck", "检查内容", Qt::Key_F7, 9, &TMainForm::menuCheckClick);
     menuSaveReport =
         item(Control1, "menuSaveReport", "保存报告", 0, -1, &TMainForm::menuSaveReportClick);

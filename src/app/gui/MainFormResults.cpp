@@ -1,6 +1,7 @@
 // The main window's part of per-file results: the summary box at the end of a run.
 #include "app/gui/Unit1.h"
 
+#include "app/RunFailuresText.h"
 #include "platform/BytePaths.h"
 #include "platform/gui/Dialogs.h"
 #include "queue/gui/RunEndLine.h"
@@ -16,9 +17,9 @@ void TMainForm::ShowRunSummary(bool failed) {
     }
 }
 
-void TMainForm::ShowRunEnd(int rows, bool failed) {
+std::string TMainForm::ShowRunEnd(const std::vector<int>& rows, bool failed) {
     if (m_closeAfterRun) {
-        return;
+        return {};
     }
     TRunTally tally = m_queue->Tally(rows);
     tally.RunFailed = failed;
@@ -28,5 +29,8 @@ void TMainForm::ShowRunEnd(int rows, bool failed) {
         tally.OutputFolder = options.OutputDirectory;
     }
     const bool copiesThere = tally.Copies && !tally.OutputFolder.empty() && tally.Done > 0;
-    RunEndLine->Show(RunEndText(tally), copiesThere ? tally.OutputFolder : std::string());
+    const std::string text =
+        RunEndText(tally) + RunFailuresText(m_fixRun->Reports(), m_state.MessageList);
+    RunEndLine->Show(text, copiesThere ? tally.OutputFolder : std::string());
+    return text;
 }

@@ -1,6 +1,7 @@
 #include "app/gui/Unit1.h"
 
 #include "app/MainFormLayout.h"
+#include "app/RunFailuresText.h"
 #include "app/gui/LanguageSwitch.h"
 #include "app/gui/SkinSwitch.h"
 #include "app/gui/UnitSplash.h"
@@ -39,6 +40,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -456,6 +458,25 @@ void TMainForm::ConverttoWave1Click() {
 }
 
 void TMainForm::StartFixRun() {
+    std::vector<int> rows(static_cast<std::size_t>(m_queue->RowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    RunFixOver(rows, false);
+}
+
+// Runs the rows that failed or were stopped in, and only those.
+void TMainForm::menuRetryFailedClick() {
+    if (m_fixRun->Active() || CheckActive()) {
+        return;
+    }
+    const std::vector<int> rows = m_queue->RowsToRetry();
+    if (rows.empty()) {
+        RunEndLine->Show(m_state.MessageList[MsgRetryNothing], "");
+        return;
+    }
+    RunFixOver(rows, true);
+}
+
+void TMainForm::RunFixOver(const std::vector<int>& rows, bool someRows) {
     if (m_fixRun->Active() || CheckActive()) {
         return;
     }
@@ -464,20 +485,27 @@ void TMainForm::StartFixRun() {
         QAction* item;
         ~EnableDelete() { item->setEnabled(true); }
     } enableDelete{DeleteFile1};
-    const int files = m_queue->RowCount();
+    const int files = static_cast<int>(rows.size());
     if (files > 0) {
         RunEndLine->Clear();
     }
     try {
-        m_fixRun->StartFixRun();
+        if (someRows) {
+            m_fixRun->StartFixRun(rows);
+        } else {
+            m_fixRun->StartFixRun();
+        }
     } catch (const AppError& error) {
         m_fixRunView->RunWatch().Ended(files, error.what(), isActiveWindow());
-        ShowRunEnd(files, true);
+        ShowRunEnd(rows, true);
         ShowRunSummary(true);
         throw;
     }
-    m_fixRunView->RunWatch().Ended(files, std::nullopt, isActiveWindow());
-    ShowRunEnd(files, false);
+    const std::string line = ShowRunEnd(rows, false);
+    // A run that went on past failures says so, with the line's account of them.
+    const bool anyFailed = !RunFailuresText(m_fixRun->Reports(), m_state.MessageList).empty();
+    m_fixRunView->RunWatch().Ended(files, anyFailed ? std::optional(line) : std::nullopt,
+                                   isActiveWindow());
     ShowRunSummary(false);
 }
 

@@ -64,6 +64,7 @@ public slots:
     void InvertSelection1Click();
     void menuFixClick();
     void ConverttoWave1Click();
+    void menuRetryFailedClick();
     void Preferences1Click();
     void StopButtonClick();
     // The content check and its report.
@@ -121,6 +122,8 @@ private:
     void ArrangeControls();
     void PlaceRunEndLine();
     void StartFixRun();
+    // The fix run over these rows: all of the queue's, or only some of them.
+    void RunFixOver(const std::vector<int>& rows, bool someRows);
     void CreateCheck();
     bool CheckActive() const;
     void CheckEnded();
@@ -170,8 +173,8 @@ private:
     // The box at the end of a run that lost or failed files; a run that failed shows it only
     // when other files lost bytes, its own failure having a box of its own.
     void ShowRunSummary(bool failed);
-    // The line below the list after a run over the first rows.
-    void ShowRunEnd(int rows, bool failed);
+    // The line below the list after a run over these rows; returns its text.
+    std::string ShowRunEnd(const std::vector<int>& rows, bool failed);
 
     Platform& m_platform;
     TProgramState m_state;

@@ -138,9 +138,12 @@ void TQueueList::FitNumberColumn() {
     }
 }
 
-TRunTally TQueueList::Tally(int rows) const {
+TRunTally TQueueList::Tally(const std::vector<int>& rows) const {
     TRunTally tally;
-    for (int row = 0; row < rows && row < m_model.rowCount(); ++row) {
+    for (const int row : rows) {
+        if (row >= m_model.rowCount()) {
+            continue;
+        }
         const QModelIndex number = m_model.index(row, TQueueModel::NumberColumn);
         const QVariant outcome = number.data(TQueueModel::ResultRole);
         if (outcome == static_cast<int>(FileOutcome::Failed)) {
@@ -155,6 +158,19 @@ TRunTally TQueueList::Tally(int rows) const {
         }
     }
     return tally;
+}
+
+std::vector<int> TQueueList::RowsToRetry() const {
+    std::vector<int> rows;
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        const QVariant outcome =
+            m_model.index(row, TQueueModel::NumberColumn).data(TQueueModel::ResultRole);
+        if (outcome == static_cast<int>(FileOutcome::Failed) ||
+            outcome == static_cast<int>(FileOutcome::Stopped)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
 }
 
 int TQueueList::RowCount() const {

@@ -52,8 +52,10 @@ public:
     // A header click: the first click on a column sorts it ascending, the next one turns it round.
     void SortByColumn(int column);
 
-    // What the run did with the first rows, from their icons and results.
-    TRunTally Tally(int rows) const;
+    // What the run did with these rows, from their icons and results.
+    TRunTally Tally(const std::vector<int>& rows) const;
+    // The rows whose last run failed or was stopped in them, top to bottom.
+    std::vector<int> RowsToRetry() const;
 
     int RowCount() const override;
     std::string RowDirectory(int row) const override;

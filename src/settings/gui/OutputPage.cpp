@@ -32,6 +32,10 @@ TOutputPage::TOutputPage(QWidget* parent) : QWidget(parent) {
 
     m_verifyCopies = PlaceControl<QCheckBox>(this, "VerifyCopies", "校验复制的文件", 20, 200);
     m_salvageReads = PlaceControl<QCheckBox>(this, "SalvageReads", "尽量恢复可读数据", 190, 200);
+    // About the run, not the copies: enabled with or without them, in the free corner the page
+    // has above its folder group.
+    m_continueAfterFailure =
+        PlaceControl<QCheckBox>(this, "ContinueAfterFailure", "出错后继续", 190, 16);
 
     // Explicit groups: Qt's own exclusivity of siblings would also count the group box's
     // buttons as members of the page's pair.
@@ -61,6 +65,7 @@ void TOutputPage::TransferIn(const TOutputOptions& options) {
     SetOutputDirectory(options.OutputDirectory);
     m_verifyCopies->setChecked(options.VerifyCopies);
     m_salvageReads->setChecked(options.SalvageReads);
+    m_continueAfterFailure->setChecked(options.ContinueAfterFailure);
 }
 
 void TOutputPage::TransferOut(TOutputOptions& options) const {
@@ -77,6 +82,7 @@ void TOutputPage::TransferOut(TOutputOptions& options) const {
     options.OutputDirectory = OutputDirectory();
     options.VerifyCopies = m_verifyCopies->isChecked();
     options.SalvageReads = m_salvageReads->isChecked();
+    options.ContinueAfterFailure = m_continueAfterFailure->isChecked();
 }
 
 std::string TOutputPage::OutputDirectory() const {

@@ -46,5 +46,6 @@ private:
     QPushButton* m_directoryBrowse;
     QCheckBox* m_verifyCopies;
     QCheckBox* m_salvageReads;
+    QCheckBox* m_continueAfterFailure;
     std::string m_outputDirectory;
 };
