@@ -17,6 +17,7 @@
 #include "platform/gui/QtSkinEngine.h"
 #include "queue/gui/QueueModel.h"
 #include "settings/SettingsLocation.h"
+#include "settings/WindowMemory.h"
 #include "support/ModalAnswer.h"
 #include "support/QueueRows.h"
 #include "support/ReadWhole.h"
@@ -438,11 +439,17 @@ TEST_F(UserDay, FromTheFirstStartToTheSecond) {
     EXPECT_EQ(ReadWhole(ProgramFolder + "option.ini"), options);
     EXPECT_EQ(ReadWhole(ProgramFolder + "Velmora_skinfile.ini"), skinChoice);
 
-    // Nothing else changed: the program folder gained the two settings files, each folder of
+    // The window's own file: its place and size, and the folder the files were added from.
+    const TWindowMemory kept = LoadWindowMemory(ProgramFolder);
+    EXPECT_GT(kept.Width, 0);
+    EXPECT_EQ(kept.AddFolder + "/", InputFolder);
+
+    // Nothing else changed: the program folder gained the three settings files, each folder of
     // inputs and copies holds the four inputs' bytes once more under "[Fixed]" names.
     Folders expected = before;
     expected.program["option.ini"] = Digest(options);
     expected.program["Velmora_skinfile.ini"] = Digest(skinChoice);
+    expected.program["window.ini"] = Digest(ReadWhole(ProgramFolder + "window.ini"));
     for (const auto& [name, size] : Inputs) {
         expected.input["[Fixed]" + name] = before.input.at(name);
         expected.output["[Fixed]" + name] = before.input.at(name);

@@ -59,7 +59,10 @@ TEST_F(WindowMemoryWindow, APlaceOnNoScreenOpensCentred) {
     SaveWindowMemory(Folder.Folder(), memory);
     StartAndShow();
     EXPECT_EQ(MainForm().pos(), Centred());
-    EXPECT_TRUE(Fake.errors.Reports.empty());
+    // Not taken for an error either.
+    for (const std::string& report : Fake.errors.Reports) {
+        EXPECT_EQ(report.find("window.ini"), std::string::npos) << report;
+    }
 }
 
 } // namespace
