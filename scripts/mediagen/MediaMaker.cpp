@@ -88,12 +88,18 @@ public:
         return track;
     }
 
-    Track& AddAudio(const char* encoder, AVSampleFormat sampleFormat, int rate, double seconds) {
+    Track& AddAudio(const char* encoder, AVSampleFormat sampleFormat, int rate, double seconds,
+                    bool variableBitrate) {
         Track& track = Add(encoder);
         AVCodecContext& codec = *track.Codec;
         codec.sample_fmt = sampleFormat;
         codec.sample_rate = rate;
         codec.bit_rate = 128'000;
+        if (variableBitrate) {
+            // A quality instead of a rate: LAME's -V 4.
+            codec.flags |= AV_CODEC_FLAG_QSCALE;
+            codec.global_quality = 4 * FF_QP2LAMBDA;
+        }
         av_channel_layout_default(&codec.ch_layout, 2);
         codec.time_base = {1, rate};
         track.End = static_cast<std::int64_t>(seconds * rate);
@@ -253,6 +259,7 @@ struct Recipe {
     int SampleRate = 44100;
     // The muxer's options, as "key=value:key=value".
     const char* MuxerOptions = "";
+    bool VariableBitrate = false;
 };
 
 constexpr Recipe Recipes[] = {
@@ -274,6 +281,8 @@ constexpr Recipe Recipes[] = {
     {MediaKind::Flv, "flv", "flv", "libx264", "aac", AV_SAMPLE_FMT_FLTP},
     {MediaKind::Mp4FastStart, "mp4", "mp4", "libx264", "aac", AV_SAMPLE_FMT_FLTP,
      AV_PIX_FMT_YUV420P, 44100, "movflags=+faststart"},
+    {MediaKind::Mp3Vbr, "mp3", "mp3", nullptr, "libmp3lame", AV_SAMPLE_FMT_S16P,
+     AV_PIX_FMT_YUV420P, 44100, "", true},
 };
 
 const Recipe& RecipeOf(MediaKind kind) {
@@ -309,7 +318,8 @@ void MakeMedia(const std::string& path, MediaKind kind, double seconds, int widt
         writer.AddVideo(recipe.Video, recipe.PixelFormat, width, height, bitrate, seconds);
     }
     if (recipe.Audio != nullptr) {
-        writer.AddAudio(recipe.Audio, recipe.SampleFormat, recipe.SampleRate, seconds);
+        writer.AddAudio(recipe.Audio, recipe.SampleFormat, recipe.SampleRate, seconds,
+                        recipe.VariableBitrate);
     }
     writer.Write(recipe.MuxerOptions);
 }

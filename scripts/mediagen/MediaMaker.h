@@ -19,10 +19,11 @@ enum class MediaKind {
     MpegTs,       // MPEG transport stream with H.264 video and AAC audio
     Flv,          // FLV with H.264 video and AAC audio
     Mp4FastStart, // MP4 with H.264 and AAC whose index (moov) comes before the media data
+    Mp3Vbr,       // MP3 at a variable bit rate, with its Xing header
 };
 
 // The usual name ending of the kind: "mp4", "mp3", "wav", "avi", "jpg", "png", "ogg", "flac",
-// "mkv", "opus", "webm", "gif", "ts", "flv".
+// "mkv", "opus", "webm", "gif", "ts", "flv" ("mp3" for both MP3 kinds).
 std::string MediaExtension(MediaKind kind);
 
 // Writes a file of the kind at path; seconds is the length of audio and video. Video is
