@@ -66,3 +66,26 @@ inline std::uint32_t LsbFirstCrc32::Update(std::uint32_t crc, const unsigned cha
     }
     return crc;
 }
+
+// The CRC-16 that a LAME tag holds over the first bytes of its frame (CRC-16/ARC): the
+// polynomial 0x8005 reflected, least significant bit first, starting from zero.
+class LameCrc16 {
+public:
+    static std::uint16_t Update(std::uint16_t crc, const unsigned char* data, std::size_t count) {
+        static constexpr std::array<std::uint16_t, 256> Table = [] {
+            std::array<std::uint16_t, 256> table{};
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                unsigned value = byte;
+                for (int bit = 0; bit < 8; ++bit) {
+                    value = (value & 1) ? (value >> 1) ^ 0xA001u : value >> 1;
+                }
+                table[byte] = static_cast<std::uint16_t>(value);
+            }
+            return table;
+        }();
+        for (std::size_t i = 0; i < count; ++i) {
+            crc = static_cast<std::uint16_t>((crc >> 8) ^ Table[(crc ^ data[i]) & 0xFF]);
+        }
+        return crc;
+    }
+};

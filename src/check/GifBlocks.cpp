@@ -122,9 +122,10 @@ private:
 
 // Steps over an image's data sub-blocks from offset, its LZW codes checked on the way; the
 // offset after its empty block, none when the file ends inside it, and in badCode the byte of
-// the sub-block whose code is invalid.
+// the sub-block whose code is invalid. wholeEnd becomes the offset after each whole sub-block.
 std::optional<std::int64_t> SkipImageData(TFileBytes& file, std::int64_t offset, LzwCodes& codes,
-                                          std::optional<std::int64_t>& badCode) {
+                                          std::optional<std::int64_t>& badCode,
+                                          std::int64_t& wholeEnd) {
     unsigned char block[256];
     while (file.Read(offset, block, 1)) {
         const std::size_t size = block[0];
@@ -140,6 +141,7 @@ std::optional<std::int64_t> SkipImageData(TFileBytes& file, std::int64_t offset,
             }
         }
         offset += 1 + static_cast<std::int64_t>(size);
+        wholeEnd = offset;
     }
     return std::nullopt;
 }
@@ -150,9 +152,10 @@ std::string Cut(std::int64_t offset) {
 
 // An image at blockStart: its descriptor, local colour table, LZW code size and data, whose
 // codes must be valid and fill its width and height. next becomes the offset after its data,
-// or none when the file ends inside them.
+// or none when the file ends inside them; wholeData the offset after its last whole data
+// sub-block, when there is one.
 std::optional<std::string> ImageDamage(TFileBytes& file, std::int64_t blockStart,
-                                       std::optional<std::int64_t>& next) {
+                                       std::optional<std::int64_t>& next, std::int64_t& wholeData) {
     unsigned char block[10];
     if (!file.Read(blockStart, block, 10)) {
         return Cut(blockStart);
@@ -168,7 +171,7 @@ std::optional<std::string> ImageDamage(TFileBytes& file, std::int64_t blockStart
     }
     LzwCodes codes(minimumSize);
     std::optional<std::int64_t> badCode;
-    next = SkipImageData(file, codeSize + 1, codes, badCode);
+    next = SkipImageData(file, codeSize + 1, codes, badCode, wholeData);
     if (badCode) {
         return image + " holds an invalid LZW code in the data at byte " + GroupedNumber(*badCode);
     }
@@ -183,33 +186,50 @@ std::optional<std::string> ImageDamage(TFileBytes& file, std::int64_t blockStart
 
 } // namespace
 
-std::optional<std::string> GifDamage(TFileBytes& file) {
+TGifWalk WalkGif(TFileBytes& file) {
+    TGifWalk walk;
     unsigned char header[13];
     if (!file.Read(0, header, sizeof header) ||
         (std::memcmp(header, "GIF87a", 6) != 0 && std::memcmp(header, "GIF89a", 6) != 0)) {
-        return "not a GIF file: no GIF87a or GIF89a header";
+        walk.Damage = "not a GIF file: no GIF87a or GIF89a header";
+        return walk;
     }
     std::int64_t offset = 13 + ColourTableSize(header[10]);
+    walk.WholeEnd = offset;
     unsigned char type = 0;
     while (file.Read(offset, &type, 1)) {
         const std::int64_t blockStart = offset;
         std::optional<std::int64_t> next;
         if (type == Trailer) {
-            return std::nullopt;
+            return walk;
         }
         if (type == ExtensionIntroducer) {
             next = SkipSubBlocks(file, offset + 2);
         } else if (type == ImageSeparator) {
-            if (auto damage = ImageDamage(file, offset, next)) {
-                return damage;
+            std::int64_t wholeData = 0;
+            walk.Damage = ImageDamage(file, offset, next, wholeData);
+            if (walk.Damage && *walk.Damage != Cut(blockStart)) {
+                return walk;
             }
+            walk.CutImageWholeData = next ? 0 : wholeData;
         } else {
-            return "no GIF block where one should start, at byte " + GroupedNumber(offset);
+            walk.Damage = "no GIF block where one should start, at byte " + GroupedNumber(offset);
+            return walk;
         }
         if (!next) {
-            return Cut(blockStart);
+            walk.Damage = Cut(blockStart);
+            walk.EndsEarly = true;
+            return walk;
         }
         offset = *next;
+        walk.WholeEnd = offset;
+        walk.Images += type == ImageSeparator ? 1 : 0;
     }
-    return "file ends early: no trailer after byte " + GroupedNumber(offset);
+    walk.Damage = "file ends early: no trailer after byte " + GroupedNumber(offset);
+    walk.EndsEarly = true;
+    return walk;
+}
+
+std::optional<std::string> GifDamage(TFileBytes& file) {
+    return WalkGif(file).Damage;
 }

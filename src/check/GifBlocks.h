@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,3 +12,18 @@ class TFileBytes;
 // says nothing; these say where the file ends early. Gives the damage found; nothing for a
 // whole file.
 std::optional<std::string> GifDamage(TFileBytes& file);
+
+// How far a GIF file's blocks are whole, for a repair that ends the file there.
+struct TGifWalk {
+    std::optional<std::string> Damage;
+    // The file ends before its trailer, at a block or inside one.
+    bool EndsEarly = false;
+    // The offset after the last whole block: where the trailer goes.
+    std::int64_t WholeEnd = 0;
+    // Whole images before WholeEnd.
+    int Images = 0;
+    // When the file ends inside an image's data: the offset after the image's last whole data
+    // sub-block; 0 when it has none.
+    std::int64_t CutImageWholeData = 0;
+};
+TGifWalk WalkGif(TFileBytes& file);

@@ -11,18 +11,6 @@ constexpr std::int64_t Id3v1Size = 128;
 // The CRC-16 of MPEG audio starts from all ones.
 constexpr std::uint16_t Mp3CrcStart = 0xFFFF;
 
-// Whether the frame's stored CRC matches its header and side information.
-bool CrcHolds(TFileBytes& file, std::int64_t offset, const Mp3Frame& frame) {
-    unsigned char bytes[6 + 32];
-    const auto count = static_cast<std::size_t>(6 + frame.SideInfoLength);
-    if (!file.Read(offset, bytes, count)) {
-        return true; // a frame cut short is reported as such
-    }
-    std::uint16_t crc = FlacCrc16::Update(Mp3CrcStart, bytes + 2, 2);
-    crc = FlacCrc16::Update(crc, bytes + 6, static_cast<std::size_t>(frame.SideInfoLength));
-    return crc == (bytes[4] << 8 | bytes[5]);
-}
-
 // The sync code, and no reserved or free-format value in the version, layer, bit rate and
 // sample rate fields.
 bool HeaderFieldsValid(const unsigned char* h) {
@@ -58,19 +46,6 @@ int FrameLength(const unsigned char* h) {
     return slotsPerRate * bitrate / rate + padding;
 }
 
-// The first frame at or after offset that another frame follows, or that ends at end; end when
-// there is none.
-std::int64_t NextConfirmedMp3Frame(TFileBytes& file, std::int64_t offset, std::int64_t end) {
-    for (; offset + 4 <= end; ++offset) {
-        const std::optional<Mp3Frame> candidate = Mp3FrameAt(file, offset);
-        if (candidate &&
-            (offset + candidate->Length == end || Mp3FrameAt(file, offset + candidate->Length))) {
-            return offset;
-        }
-    }
-    return end;
-}
-
 } // namespace
 
 std::optional<Mp3Frame> ParseMp3Frame(const unsigned char* h) {
@@ -88,6 +63,28 @@ std::optional<Mp3Frame> ParseMp3Frame(const unsigned char* h) {
     frame.CheckedLayer3 = protectedByCrc && layerIndex == 2;
     frame.XingOffset = 4 + (protectedByCrc ? 2 : 0) + frame.SideInfoLength;
     return frame;
+}
+
+std::int64_t NextConfirmedMp3Frame(TFileBytes& file, std::int64_t offset, std::int64_t end) {
+    for (; offset + 4 <= end; ++offset) {
+        const std::optional<Mp3Frame> candidate = Mp3FrameAt(file, offset);
+        if (candidate &&
+            (offset + candidate->Length == end || Mp3FrameAt(file, offset + candidate->Length))) {
+            return offset;
+        }
+    }
+    return end;
+}
+
+bool Mp3CrcHolds(TFileBytes& file, std::int64_t offset, const Mp3Frame& frame) {
+    unsigned char bytes[6 + 32];
+    const auto count = static_cast<std::size_t>(6 + frame.SideInfoLength);
+    if (!file.Read(offset, bytes, count)) {
+        return true; // a frame cut short is reported as such
+    }
+    std::uint16_t crc = FlacCrc16::Update(Mp3CrcStart, bytes + 2, 2);
+    crc = FlacCrc16::Update(crc, bytes + 6, static_cast<std::size_t>(frame.SideInfoLength));
+    return crc == (bytes[4] << 8 | bytes[5]);
 }
 
 std::optional<Mp3Frame> Mp3FrameAt(TFileBytes& file, std::int64_t offset) {
@@ -135,7 +132,7 @@ Mp3Walk WalkMp3Frames(TFileBytes& file, std::int64_t offset, std::int64_t end) {
             walk.CutFrameEnd = offset + frame->Length;
             break;
         }
-        if (frame->CheckedLayer3 && !walk.FailedCrcFrame && !CrcHolds(file, offset, *frame)) {
+        if (frame->CheckedLayer3 && !walk.FailedCrcFrame && !Mp3CrcHolds(file, offset, *frame)) {
             walk.FailedCrcFrame = offset;
         }
         ++walk.Frames;

@@ -20,6 +20,12 @@ struct Mp3Frame {
 // length the header does not give.
 std::optional<Mp3Frame> ParseMp3Frame(const unsigned char* h);
 std::optional<Mp3Frame> Mp3FrameAt(TFileBytes& file, std::int64_t offset);
+// The first frame at or after offset that another frame follows, or that ends at end; end when
+// there is none.
+std::int64_t NextConfirmedMp3Frame(TFileBytes& file, std::int64_t offset, std::int64_t end);
+// Whether a layer III frame's stored CRC matches its header and side information; true for a
+// frame cut short, which is reported as such.
+bool Mp3CrcHolds(TFileBytes& file, std::int64_t offset, const Mp3Frame& frame);
 
 // The ID3v2 tag at the start of the file, footer included; 0 without one.
 std::int64_t Id3v2Length(TFileBytes& file);
