@@ -1,5 +1,6 @@
 #include "repair/AiffRepair.h"
 #include "repair/AviRepair.h"
+#include "repair/Mp3Repair.h"
 #include "repair/RepairStrategy.h"
 #include "repair/WaveRepair.h"
 
@@ -12,6 +13,7 @@ std::vector<std::unique_ptr<TRepairStrategy>> CreateRepairStrategies() {
     strategies.push_back(std::make_unique<TAviRepair>());
     strategies.push_back(std::make_unique<TAiffRepair>());
     strategies.push_back(std::make_unique<TMp4TrimRepair>());
+    strategies.push_back(std::make_unique<TMp3Repair>());
     // Last: it takes every container FFmpeg writes, when no strategy of the format's own did.
     strategies.push_back(std::make_unique<TRemuxRepair>());
     return strategies;
