@@ -1,5 +1,7 @@
 #include "repair/AiffRepair.h"
 #include "repair/AviRepair.h"
+#include "repair/GifRepair.h"
+#include "repair/JpegRepair.h"
 #include "repair/Mp3Repair.h"
 #include "repair/RepairStrategy.h"
 #include "repair/WaveRepair.h"
@@ -14,6 +16,8 @@ std::vector<std::unique_ptr<TRepairStrategy>> CreateRepairStrategies() {
     strategies.push_back(std::make_unique<TAiffRepair>());
     strategies.push_back(std::make_unique<TMp4TrimRepair>());
     strategies.push_back(std::make_unique<TMp3Repair>());
+    strategies.push_back(std::make_unique<TJpegRepair>());
+    strategies.push_back(std::make_unique<TGifRepair>());
     // Last: it takes every container FFmpeg writes, when no strategy of the format's own did.
     strategies.push_back(std::make_unique<TRemuxRepair>());
     return strategies;
