@@ -68,6 +68,17 @@ void Keep(TMp3FrameRuns& runs, std::int64_t offset, std::int64_t length) {
 
 constexpr int FramesBetweenReports = 4096;
 
+// A frame right after the frame before, that ends by the next frame the stream confirms: it
+// stands where junk, not a frame, comes after it.
+bool FollowsOn(const std::optional<Mp3Frame>& frame, std::int64_t offset, std::int64_t chainEnd,
+               std::int64_t next) {
+    return frame && offset == chainEnd && offset + frame->Length <= next;
+}
+
+bool CutBy(const std::optional<Mp3Frame>& frame, std::int64_t offset, std::int64_t end) {
+    return frame && offset + frame->Length > end;
+}
+
 } // namespace
 
 TMp3FrameRuns KeptMp3Frames(TFileBytes& file, const unsigned char* first, std::int64_t start,
@@ -85,8 +96,8 @@ TMp3FrameRuns KeptMp3Frames(TFileBytes& file, const unsigned char* first, std::i
         const std::optional<Mp3Frame> frame = frames.At(offset);
         const bool confirmed = frame && frames.ConfirmedAt(offset);
         const std::int64_t next = confirmed ? offset + frame->Length : frames.Next(offset + 1);
-        if (!confirmed && !(frame && offset == chainEnd && offset + frame->Length <= next)) {
-            if (next == end && frame && offset + frame->Length > end) {
+        if (!confirmed && !FollowsOn(frame, offset, chainEnd, next)) {
+            if (next == end && CutBy(frame, offset, end)) {
                 ++runs.DroppedFrames; // the last frame, cut by the end
                 break;
             }

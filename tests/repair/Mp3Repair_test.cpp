@@ -1,4 +1,5 @@
 #include "RepairFixture.h"
+#include "StrategyRun.h"
 #include "support/ReadWhole.h"
 
 #include "check/ByteOrder.h"
@@ -234,8 +235,12 @@ class Mp3StrategyTest : public RepairFixture {
 protected:
     TRepairAnswer RepairBytes(const std::string& input, std::string& output,
                               const TCheckResult& before = {}) {
+        Write(Path("in.mp3"), input);
         TMp3Repair repair;
-        return RepairFixture::RepairBytes(repair, input, output, before);
+        StrategyRun run = RunStrategy(repair, Path("in.mp3"), Path("out.mp3"), before);
+        EXPECT_TRUE(run.Taken);
+        output = run.Written;
+        return run.Answer;
     }
 };
 

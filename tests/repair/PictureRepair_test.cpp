@@ -1,4 +1,5 @@
 #include "RepairFixture.h"
+#include "StrategyRun.h"
 #include "support/ReadWhole.h"
 
 #include "repair/GifRepair.h"
@@ -77,8 +78,11 @@ TEST_F(JpegRepairTest, EndsBeforeACutSegmentAndRefusesWithoutAScan) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         TJpegRepair repair;
-        std::string output;
-        const TRepairAnswer answer = RepairBytes(repair, test.input, output);
+        Write(Path("in.jpg"), test.input);
+        const StrategyRun run = RunStrategy(repair, Path("in.jpg"), Path("out.jpg"));
+        ASSERT_TRUE(run.Taken);
+        const TRepairAnswer& answer = run.Answer;
+        const std::string& output = run.Written;
         EXPECT_EQ(answer.Refused, !test.output.has_value());
         if (test.output) {
             EXPECT_EQ(output, *test.output);

@@ -26,11 +26,6 @@ protected:
     // With every strategy the program has.
     TRepairOutcome Repair(const std::string& name);
 
-    // One strategy on input, without the engine or the content check: its answer, with what
-    // it wrote in output. before is the check's verdict it is given.
-    TRepairAnswer RepairBytes(TRepairStrategy& strategy, const std::string& input,
-                              std::string& output, const TCheckResult& before = {});
-
     static void Write(const std::string& path, std::string_view bytes);
     static bool Exists(const std::string& path);
 

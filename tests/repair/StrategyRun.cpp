@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 StrategyRun RunStrategy(TRepairStrategy& strategy, const std::string& path,
-                        const std::string& scratch) {
+                        const std::string& scratch, const TCheckResult& before) {
     StrategyRun run;
     const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat status {};
@@ -16,7 +16,6 @@ StrategyRun RunStrategy(TRepairStrategy& strategy, const std::string& path,
     TFileBytes bytes(in, status.st_size);
     const std::atomic<bool> stop{false};
     const std::function<void(std::int64_t)> progress;
-    const TCheckResult before;
     const TRepairInput input{path, in, bytes, before, stop, progress};
     run.Taken = strategy.Takes(input);
     if (run.Taken) {

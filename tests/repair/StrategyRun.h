@@ -5,7 +5,8 @@
 #include <string>
 
 // One strategy run on a file by itself, outside the engine, its copy read back: for the exact
-// bytes of a repair whatever the content check says of the input.
+// bytes of a repair whatever the content check says of the input. before is the check's verdict
+// the strategy is given.
 struct StrategyRun {
     bool Taken = false;
     TRepairAnswer Answer;
@@ -13,4 +14,4 @@ struct StrategyRun {
 };
 
 StrategyRun RunStrategy(TRepairStrategy& strategy, const std::string& path,
-                        const std::string& scratch);
+                        const std::string& scratch, const TCheckResult& before = {});
