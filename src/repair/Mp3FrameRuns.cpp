@@ -68,13 +68,6 @@ void Keep(TMp3FrameRuns& runs, std::int64_t offset, std::int64_t length) {
 
 constexpr int FramesBetweenReports = 4096;
 
-// A frame right after the frame before, that ends by the next frame the stream confirms: it
-// stands where junk, not a frame, comes after it.
-bool FollowsOn(const std::optional<Mp3Frame>& frame, std::int64_t offset, std::int64_t chainEnd,
-               std::int64_t next) {
-    return frame && offset == chainEnd && offset + frame->Length <= next;
-}
-
 bool CutBy(const std::optional<Mp3Frame>& frame, std::int64_t offset, std::int64_t end) {
     return frame && offset + frame->Length > end;
 }
@@ -87,8 +80,6 @@ TMp3FrameRuns KeptMp3Frames(TFileBytes& file, const unsigned char* first, std::i
     const StreamFrames frames(file, first, end);
     TMp3FrameRuns runs;
     std::int64_t offset = start;
-    // Where the frame before ends: a frame there stands even when junk follows it.
-    std::int64_t chainEnd = start;
     for (int count = 1; offset < end && !stop.load(); ++count) {
         if (count % FramesBetweenReports == 0 && progress) {
             progress(offset);
@@ -96,7 +87,8 @@ TMp3FrameRuns KeptMp3Frames(TFileBytes& file, const unsigned char* first, std::i
         const std::optional<Mp3Frame> frame = frames.At(offset);
         const bool confirmed = frame && frames.ConfirmedAt(offset);
         const std::int64_t next = confirmed ? offset + frame->Length : frames.Next(offset + 1);
-        if (!confirmed && !FollowsOn(frame, offset, chainEnd, next)) {
+        // A frame that junk follows may have lost its end to the junk: it goes too.
+        if (!confirmed) {
             if (next == end && CutBy(frame, offset, end)) {
                 ++runs.DroppedFrames; // the last frame, cut by the end
                 break;
@@ -111,7 +103,6 @@ TMp3FrameRuns KeptMp3Frames(TFileBytes& file, const unsigned char* first, std::i
             Keep(runs, offset, frame->Length);
         }
         offset += frame->Length;
-        chainEnd = offset;
     }
     return runs;
 }

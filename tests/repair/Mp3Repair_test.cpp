@@ -195,28 +195,35 @@ TEST_F(Mp3RepairTest, DropsAFrameCutByTheEndAndCountsWhatIsLeft) {
     EXPECT_TRUE(DecodesCleanly(Path("[Repaired]cut.mp3")));
 }
 
-// Junk between frames is dropped; ID3v2 at the start and APE and ID3v1 at the end are kept:
-// the copy is the file as it was before the junk came in.
+// Junk between frames is dropped, with the frame before it, whose end the junk may have taken;
+// ID3v2 at the start and APE and ID3v1 at the end are kept, and the Xing header counts the
+// frames left.
 TEST_F(Mp3RepairTest, DropsJunkBetweenFramesAndKeepsTheTags) {
     std::string ape("APETAGEX", 8);
     ape += std::string("\xD0\x07\0\0", 4) + std::string("\x20\0\0\0", 4) + std::string(16, '\0');
-    const std::string tagged = m_whole + ape + "TAG" + std::string(125, 't');
+    const std::string tags = ape + "TAG" + std::string(125, 't');
     const std::vector<std::size_t> frames = FrameStarts(m_whole, m_whole.size());
-    std::string junked = tagged;
     std::string junk(700, '\0');
     for (std::size_t i = 0; i < 300; ++i) {
         junk[i] = static_cast<char>(i % 200);
     }
+    std::string junked = m_whole + tags;
     junked.insert(frames[40], junk);
     Write(Path("junked.mp3"), junked);
 
     const TRepairOutcome outcome = Repair("junked.mp3");
     EXPECT_EQ(outcome.Result, Kind::Repaired);
-    ASSERT_EQ(outcome.Done.size(), 1u);
+    const std::size_t lost = frames[40] - frames[39];
+    ASSERT_EQ(outcome.Done.size(), 2u);
     EXPECT_EQ(outcome.Done[0].Message, MsgRepairDidResync);
-    EXPECT_EQ(outcome.Done[0].Figures, (std::vector<std::string>{"700", "0"}));
-    EXPECT_TRUE(SameBytes(ReadWhole(Path("[Repaired]junked.mp3")), tagged));
-    EXPECT_EQ(ReadXing(ReadWhole(Path("[Repaired]junked.mp3"))).Frames, ReadXing(m_whole).Frames);
+    EXPECT_EQ(outcome.Done[0].Figures, (std::vector<std::string>{std::to_string(700 + lost), "0"}));
+    const std::string copy = ReadWhole(Path("[Repaired]junked.mp3"));
+    const Xing xing = ReadXing(copy);
+    EXPECT_EQ(xing.Frames, ReadXing(m_whole).Frames - 1);
+    EXPECT_EQ(xing.Bytes, ReadXing(m_whole).Bytes - lost);
+    EXPECT_TRUE(
+        SameBytes(copy.substr(frames[1]), m_whole.substr(frames[1], frames[39] - frames[1]) +
+                                              m_whole.substr(frames[40]) + tags));
 }
 
 // mp3val, the anchor, finds nothing left to fix in a repaired copy.
