@@ -3,10 +3,10 @@
 #include "check/CheckReport.h"
 #include "check/CheckWorker.h"
 #include "check/gui/QtPictureCheck.h"
+#include "queue/PanelProgress.h"
 
 #include <QObject>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -42,33 +42,18 @@ signals:
     void Ended(bool stopped);
 
 private:
-    void OnMeasured(qint64 total);
-    void OnFileStarted(int index, qint64 size);
-    void OnProgress(int index, qint64 consumed);
     void OnFileChecked(int index, const TCheckResult& result);
     void OnFinished(bool stopped);
 
     FixRunRows& m_rows;
     TCheckColumn& m_column;
-    FixRunDisplay& m_display;
     TActivityPanel& m_panel;
+    TPanelProgress m_progress;
     TQtPictureCheck m_pictures;
     TCheckWorker m_worker;
-
-    // The file bar's and the name's file: the first of those being checked.
-    void ShowFirstChecking();
-
-    struct TChecking {
-        std::int64_t Size = 0;
-        std::int64_t Consumed = 0;
-    };
 
     bool m_active = false;
     bool m_stopped = false;
     std::vector<std::string> m_paths;
     std::vector<std::optional<TCheckResult>> m_results;
-    std::map<int, TChecking> m_checking;
-    int m_shown = -1;
-    std::int64_t m_done = 0;
-    std::int64_t m_faceStep = -1;
 };
