@@ -310,13 +310,42 @@ void drawMagnifier(const Canvas& c) {
         drawShine(c, centre, r);
 }
 
+// A spanner across a page: repair into a new copy.
+void drawWrench(const Canvas& c) {
+    QPainterPath page;
+    page.addRect(QRectF(1.5, 0.5, 9, 12));
+    fillShape(c.p, page, QColor(0xfa, 0xfa, 0xf4), QColor(0x6a, 0x6a, 0x6a), c.outline());
+    for (qreal y = 3; y < 11; y += c.big ? 1.5 : 2) {
+        c.p.fillRect(QRectF(3, y, 4, c.px(c.big ? 2 : 1)), QColor(0x9a, 0xa4, 0xb0));
+    }
+    // The handle runs from the lower left up to the jaw at the upper right.
+    QPainterPath handle;
+    handle.moveTo(5.5, 15);
+    handle.lineTo(11.5, 9);
+    c.p.save();
+    c.p.setPen(QPen(QColor(0x3a, 0x44, 0x52), 3.4, Qt::SolidLine, Qt::RoundCap));
+    c.p.drawPath(handle);
+    c.p.setPen(QPen(QColor(0x9c, 0xa8, 0xb6), 1.8, Qt::SolidLine, Qt::RoundCap));
+    c.p.drawPath(handle);
+    c.p.restore();
+    // The jaw: a ring with its mouth open towards the upper right.
+    const QPointF centre(12.2, 8.3);
+    QPainterPath jaw = disc(centre, 3.3);
+    QPainterPath mouth;
+    mouth.addRect(QRectF(12.2, 3.2, 4.6, 4.2));
+    mouth = mouth.intersected(disc(centre, 3.6));
+    jaw = jaw.subtracted(disc(centre, 1.4)).subtracted(mouth);
+    fillShape(c.p, jaw, glossy(centre, 3.3, QColor(0xd8, 0xe0, 0xea), QColor(0x7a, 0x88, 0x9a)),
+              QColor(0x2a, 0x34, 0x44), c.px(c.big ? 2 : 1));
+}
+
 } // namespace
 
 const QList<ToolIcon>& smallIconList() {
     static const QList<ToolIcon> list = {
         ToolIcon::Globe,      ToolIcon::Envelope,  ToolIcon::Help, ToolIcon::AddFile,
         ToolIcon::DeleteFile, ToolIcon::Disc,      ToolIcon::Tick, ToolIcon::Gear,
-        ToolIcon::Wave,       ToolIcon::Magnifier,
+        ToolIcon::Wave,       ToolIcon::Magnifier, ToolIcon::Wrench,
     };
     return list;
 }
@@ -326,6 +355,7 @@ const QList<ToolIcon>& bigIconList() {
         ToolIcon::Globe,   ToolIcon::Envelope,   ToolIcon::Help,
         ToolIcon::AddFile, ToolIcon::DeleteFile, ToolIcon::Disc,
         ToolIcon::Gear,    ToolIcon::Wave,       ToolIcon::Magnifier,
+        ToolIcon::Wrench,
     };
     return list;
 }
@@ -368,6 +398,9 @@ QImage toolIcon(ToolIcon icon, int size) {
         break;
     case ToolIcon::Magnifier:
         drawMagnifier(canvas);
+        break;
+    case ToolIcon::Wrench:
+        drawWrench(canvas);
         break;
     }
     return image;

@@ -14,7 +14,8 @@ enum class ToolIcon {
     Tick,
     Gear,
     Wave,
-    Magnifier
+    Magnifier,
+    Wrench
 };
 
 // The image lists in their index order: the 16 px menu list and the 48 px tool bar list.

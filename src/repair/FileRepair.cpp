@@ -4,6 +4,7 @@
 #include "check/FileBytes.h"
 #include "platform/TemporaryFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,6 +50,27 @@ private:
 
 } // namespace
 
+// The file's bar runs once through the three stages, a third each: the check of the input,
+// the strategy's pass over it and the check of the copy.
+class TFileRepair::Stages final {
+public:
+    Stages(const std::function<void(std::int64_t)>& progress, std::int64_t size)
+        : m_progress(progress), m_size(size) {}
+    std::function<void(std::int64_t)> Stage(int stage, std::int64_t stageSize) const {
+        if (!m_progress) {
+            return {};
+        }
+        return [this, stage, stageSize](std::int64_t done) {
+            const double part = stageSize > 0 ? static_cast<double>(done) / stageSize : 1.0;
+            m_progress(static_cast<std::int64_t>((stage + std::min(part, 1.0)) * m_size / 3));
+        };
+    }
+
+private:
+    const std::function<void(std::int64_t)>& m_progress;
+    const std::int64_t m_size;
+};
+
 TFileRepair::TFileRepair(TContentCheck& check,
                          std::vector<std::unique_ptr<TRepairStrategy>> strategies)
     : m_check(check), m_strategies(std::move(strategies)) {}
@@ -57,7 +79,10 @@ TRepairOutcome TFileRepair::RepairFile(const std::string& path, const std::strin
                                        const std::atomic<bool>& stop,
                                        const std::function<void(std::int64_t)>& progress) {
     TRepairOutcome outcome;
-    outcome.Before = m_check.CheckFile(path, stop, {});
+    struct stat status {};
+    const std::int64_t size = ::stat(path.c_str(), &status) == 0 ? status.st_size : 0;
+    const Stages stages(progress, size);
+    outcome.Before = m_check.CheckFile(path, stop, stages.Stage(0, size));
     if (stop.load()) {
         return Stopped(std::move(outcome));
     }
@@ -75,18 +100,19 @@ TRepairOutcome TFileRepair::RepairFile(const std::string& path, const std::strin
     if (outcome.Before.Why == TCheckResult::Cause::Empty) {
         return NotRepaired(std::move(outcome), MsgRepairNothingUsable);
     }
-    return Repair(std::move(outcome), path, outputPath, stop, progress);
+    return Repair(std::move(outcome), path, outputPath, stop, stages);
 }
 
 TRepairOutcome TFileRepair::Repair(TRepairOutcome outcome, const std::string& path,
                                    const std::string& outputPath, const std::atomic<bool>& stop,
-                                   const std::function<void(std::int64_t)>& progress) {
+                                   const Stages& stages) {
     const InputFile input(path);
     if (input.Fd() < 0) {
         return NotRepaired(std::move(outcome), MsgRepairUnreadable);
     }
     TFileBytes bytes(input.Fd(), input.Size());
-    const TRepairInput job{path, input.Fd(), bytes, outcome.Before, stop, progress};
+    const std::function<void(std::int64_t)> strategyProgress = stages.Stage(1, input.Size());
+    const TRepairInput job{path, input.Fd(), bytes, outcome.Before, stop, strategyProgress};
     TRepairStrategy* strategy = nullptr;
     for (const auto& candidate : m_strategies) {
         if (candidate->Takes(job)) {
@@ -111,8 +137,10 @@ TRepairOutcome TFileRepair::Repair(TRepairOutcome outcome, const std::string& pa
     }
     outcome.Done = std::move(answer.Done);
     // The copy has no name yet; the check reads it through the descriptor's own entry.
+    struct stat written {};
+    ::fstat(copy.Descriptor(), &written);
     outcome.After = m_check.CheckFile("/proc/self/fd/" + std::to_string(copy.Descriptor()),
-                                      stop, {});
+                                      stop, stages.Stage(2, written.st_size));
     if (stop.load()) {
         return Stopped(std::move(outcome));
     }

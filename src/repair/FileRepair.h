@@ -26,9 +26,12 @@ public:
                               const std::function<void(std::int64_t)>& progress);
 
 private:
+    // The progress of the three stages a repair goes through.
+    class Stages;
+
     TRepairOutcome Repair(TRepairOutcome outcome, const std::string& path,
                           const std::string& outputPath, const std::atomic<bool>& stop,
-                          const std::function<void(std::int64_t)>& progress);
+                          const Stages& stages);
 
     TContentCheck& m_check;
     std::vector<std::unique_ptr<TRepairStrategy>> m_strategies;

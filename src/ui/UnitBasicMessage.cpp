@@ -65,6 +65,7 @@ TMessageList CreateMessageList() {
     list[MsgRunEndFailedFiles] = "；失败：%1";
     list[MsgRunEndFailedFilesMore] = "；失败：%1 等 %2 个";
     list[MsgRetryNothing] = "没有失败或停止的文件可重试";
+    list[MsgRepairWouldReplaceQueued] = "无法修复：副本会替换队列中的文件";
     return list;
 }
 

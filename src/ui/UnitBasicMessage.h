@@ -83,6 +83,8 @@ enum TMessage : std::size_t {
     MsgRunEndFailedFiles,
     MsgRunEndFailedFilesMore,
     MsgRetryNothing,
+    // A repair that would replace a queued file.
+    MsgRepairWouldReplaceQueued,
     MessageCount
 };
 

@@ -80,7 +80,7 @@ TEST_F(MainFormMenu, MenusFollowTheirOrder) {
     };
     EXPECT_EQ(names("File1"), (QStringList{"AddFile1", "DeleteFile1", "N2", "Close1"}));
     EXPECT_EQ(names("Control1"), (QStringList{"menuFix", "ConverttoWave1", "menuRetryFailed",
-                                              "menuCheck", "menuSaveReport"}));
+                                              "menuCheck", "menuSaveReport", "menuRepair"}));
     EXPECT_EQ(names("Option1"), (QStringList{"Preferences1", "MenuSkin1", "MenuLanguage"}));
     EXPECT_EQ(names("Help"),
               (QStringList{"MenuContent", "Homepage1", "EMail1", "N1", "More3", "About"}));
@@ -115,6 +115,7 @@ TEST_F(MainFormMenu, ToolButtonsShowTheirHints) {
         {"ToolButton2", "删除媒体文件", true},
         {"ToolButton4", "开始检查修复", true},
         {"ToolCheck", "检查内容", true},
+        {"ToolRepair", "修复损坏文件", true},
         {"ToolButton8", "", false},
         {"ToolButton5", "偏爱", true},
         {"ToolHomepage", "", true},

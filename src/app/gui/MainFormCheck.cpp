@@ -6,37 +6,41 @@
 #include "check/gui/CheckRun.h"
 #include "check/gui/ReportSaving.h"
 #include "queue/gui/ActivityPanel.h"
+#include "repair/gui/RepairRun.h"
 
 #include <QAction>
 #include <QShortcut>
 
 void TMainForm::CreateCheck() {
     // The fix run and the check address rows by their place: no sort while either goes.
-    m_queue->SetRowsInUse([this] { return m_fixRun->Active() || CheckActive(); });
+    m_queue->SetRowsInUse([this] { return m_fixRun->Active() || BackgroundActive(); });
     m_checkColumn = std::make_unique<TCheckColumn>(*Lv, m_queue->Model(), m_state.MessageList);
     m_checkRun = std::make_unique<TCheckRun>(m_platform.jpeg, *m_queue, *m_checkColumn,
                                              *m_fixRunView, *Panel1);
     connect(m_checkRun.get(), &TCheckRun::Ended, this,
             [this] { RunCommand(&TMainForm::CheckEnded); });
-    // Escape stops a check as its Stop button does. It is on only while a check goes, so it
+    // Escape stops a check or a repair as the Stop button does. It is on only while one goes, so it
     // never takes Escape from the other windows.
     m_checkEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_checkEscape->setEnabled(false);
-    connect(m_checkEscape, &QShortcut::activated, this, [this] { m_checkRun->Stop(); });
+    connect(m_checkEscape, &QShortcut::activated, this, [this] {
+        m_checkRun->Stop();
+        m_repairRun->Stop();
+    });
 }
 
-bool TMainForm::CheckActive() const {
-    return m_checkRun->Active();
+bool TMainForm::BackgroundActive() const {
+    return m_checkRun->Active() || m_repairRun->Active();
 }
 
 // A check and a fix run share the panel, so one waits for the other. No row may vanish under
 // the check, which writes each verdict into its row.
 void TMainForm::menuCheckClick() {
-    if (m_fixRun->Active() || CheckActive()) {
+    if (m_fixRun->Active() || BackgroundActive()) {
         return;
     }
     m_checkRun->Start();
-    if (CheckActive()) {
+    if (BackgroundActive()) {
         m_checkEscape->setEnabled(true);
         DeleteFile1->setEnabled(false);
         menuSaveReport->setEnabled(false);

@@ -70,6 +70,7 @@ void TMainForm::CreateMainMenu() {
     menuSaveReport =
         item(Control1, "menuSaveReport", "保存报告", 0, -1, &TMainForm::menuSaveReportClick);
     menuSaveReport->setEnabled(false);
+    item(Control1, "menuRepair", "修复损坏文件", Qt::Key_F8, 10, &TMainForm::menuRepairClick);
 
     QMenu* Option1 = submenu(MainMenu, "Option1", "选项");
     item(Option1, "Preferences1", "偏爱...", Qt::Key_F9, 7, &TMainForm::Preferences1Click);
@@ -145,6 +146,7 @@ void TMainForm::CreateToolBar() {
     separator("ToolButton6");
     button("ToolButton4", "开始检查修复", 5, &TMainForm::menuFixClick);
     button("ToolCheck", "检查内容", 8, &TMainForm::menuCheckClick);
+    button("ToolRepair", "修复损坏文件", 9, &TMainForm::menuRepairClick);
     button("ToolButton8", "", 7, &TMainForm::ConverttoWave1Click)->setVisible(false);
     separator("ToolButton3");
     button("ToolButton5", "偏爱", 6, &TMainForm::Preferences1Click);

@@ -7,6 +7,7 @@
 #include "app/gui/UnitSplash.h"
 #include "check/gui/CheckColumn.h"
 #include "check/gui/CheckRun.h"
+#include "repair/gui/RepairRun.h"
 #include "platform/AppError.h"
 #include "platform/ErrorReport.h"
 #include "platform/Random.h"
@@ -87,6 +88,7 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
                                          m_state.FixRun, m_platform.shell, m_platform.sound,
                                          m_state.ProgramFolder + "OK.wav");
     CreateCheck();
+    CreateRepair();
     FormCreate();
 }
 
@@ -465,7 +467,7 @@ void TMainForm::StartFixRun() {
 
 // Runs the rows that failed or were stopped in, and only those.
 void TMainForm::menuRetryFailedClick() {
-    if (m_fixRun->Active() || CheckActive()) {
+    if (m_fixRun->Active() || BackgroundActive()) {
         return;
     }
     const std::vector<int> rows = m_queue->RowsToRetry();
@@ -477,7 +479,7 @@ void TMainForm::menuRetryFailedClick() {
 }
 
 void TMainForm::RunFixOver(const std::vector<int>& rows, bool someRows) {
-    if (m_fixRun->Active() || CheckActive()) {
+    if (m_fixRun->Active() || BackgroundActive()) {
         return;
     }
     DeleteFile1->setEnabled(false);

@@ -24,6 +24,7 @@ class TActivityPanel;
 class TRunEndLine;
 class TCheckColumn;
 class TCheckRun;
+class TRepairRun;
 class TLanguageSwitch;
 class TSkinSwitch;
 class TQueueDrop;
@@ -70,6 +71,8 @@ public slots:
     // The content check and its report.
     void menuCheckClick();
     void menuSaveReportClick();
+    // Repair of the selected rows, or of every row, into "[Repaired]" copies.
+    void menuRepairClick();
     void Label2MouseMove();
     void Label2MouseLeave();
     void Timer2Timer();
@@ -125,8 +128,11 @@ private:
     // The fix run over these rows: all of the queue's, or only some of them.
     void RunFixOver(const std::vector<int>& rows, bool someRows);
     void CreateCheck();
-    bool CheckActive() const;
+    // A check or a repair going on worker threads.
+    bool BackgroundActive() const;
     void CheckEnded();
+    void CreateRepair();
+    void RepairEnded();
     // Every step of the show and close sequences runs on its own: a failing step is reported
     // and the later ones still run.
     void RunStep(void (TMainForm::*step)());
@@ -209,6 +215,7 @@ private:
     std::unique_ptr<TCheckColumn> m_checkColumn;
     std::unique_ptr<TCheckRun> m_checkRun;
     QShortcut* m_checkEscape = nullptr;
+    std::unique_ptr<TRepairRun> m_repairRun;
     bool m_shown = false;
     // A close asked for during a run, carried out once the run has returned.
     bool m_closeAfterRun = false;

@@ -1,6 +1,5 @@
 #include "check/gui/CheckColumn.h"
 
-#include "check/VerdictWords.h"
 #include "check/gui/VerdictDelegate.h"
 #include "queue/gui/QueueModel.h"
 
@@ -67,9 +66,12 @@ bool TCheckColumn::Shown() const {
 }
 
 void TCheckColumn::SetVerdict(int row, const TCheckResult& result) {
-    const TVerdictWords words = DescribeVerdict(result, m_messages);
+    SetWords(row, DescribeVerdict(result, m_messages), result.Verdict);
+}
+
+void TCheckColumn::SetWords(int row, const TVerdictWords& words, TCheckResult::Kind kind) {
     m_model.SetVerdict(row, QString::fromLocal8Bit(words.Sentence),
-                       QString::fromLocal8Bit(VerdictTooltip(words)), VerdictRank(result.Verdict));
+                       QString::fromLocal8Bit(VerdictTooltip(words)), VerdictRank(kind));
 }
 
 void TCheckColumn::ClearVerdicts() {

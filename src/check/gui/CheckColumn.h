@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/CheckResult.h"
+#include "check/VerdictWords.h"
 #include "ui/UnitBasicMessage.h"
 
 #include <QtGlobal>
@@ -23,6 +24,8 @@ public:
     void Show();
     bool Shown() const;
     void SetVerdict(int row, const TCheckResult& result);
+    // Words of another command about the row's file, with the icon and colour of kind.
+    void SetWords(int row, const TVerdictWords& words, TCheckResult::Kind kind);
     // Empties every verdict: the rows are about to be checked again.
     void ClearVerdicts();
     // Widens the column to its longest verdict, or to the list's right edge.

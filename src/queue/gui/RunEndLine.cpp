@@ -23,11 +23,12 @@ TRunEndLine::TRunEndLine(std::function<void(const std::string&)> openFolder, QWi
     Clear();
 }
 
-void TRunEndLine::Show(const std::string& text, const std::string& folder) {
+void TRunEndLine::Show(const std::string& text, const std::string& folder,
+                       const std::string& detail) {
     m_text = QString::fromLocal8Bit(text);
     m_folder = folder;
     // The whole text in the tip when the line is too short for it.
-    setToolTip(m_text);
+    setToolTip(detail.empty() ? m_text : m_text + "\n" + QString::fromLocal8Bit(detail));
     OpenOutputButton->setVisible(!folder.empty());
     Elide();
 }

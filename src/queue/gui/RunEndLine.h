@@ -18,8 +18,8 @@ public:
     TRunEndLine(std::function<void(const std::string&)> openFolder, QWidget* parent);
     Q_DISABLE_COPY_MOVE(TRunEndLine)
 
-    // folder: where the button leads; empty for no button.
-    void Show(const std::string& text, const std::string& folder);
+    // folder: where the button leads; empty for no button. detail: lines the tooltip adds.
+    void Show(const std::string& text, const std::string& folder, const std::string& detail = {});
     void Clear();
     QString Text() const;
 

@@ -1,0 +1,121 @@
+#include "repair/RepairWords.h"
+
+#include <cmath>
+
+namespace {
+
+using Cause = TCheckResult::Cause;
+using Kind = TRepairOutcome::Kind;
+
+std::string Message(const TMessageList& messages, TMessage entry) {
+    return entry < messages.size() ? messages[entry] : std::string();
+}
+
+// The damaged file's class in a few words; other verdicts as the check words them.
+std::string Before(const TCheckResult& before, const TMessageList& messages) {
+    if (before.Verdict == TCheckResult::Kind::Damaged) {
+        switch (before.Why) {
+        case Cause::Truncated:
+            return Message(messages, MsgShortTruncated);
+        case Cause::MissingIndex:
+            return Message(messages, MsgShortMissingIndex);
+        case Cause::DecodeErrors:
+            return Message(messages, MsgShortDecodeErrors);
+        case Cause::FormatRule:
+            return Message(messages, MsgShortFormatRule);
+        case Cause::NoStructure:
+            return Message(messages, MsgShortNoStructure);
+        case Cause::NoStreams:
+            return Message(messages, MsgShortNoStreams);
+        case Cause::Picture:
+            return Message(messages, MsgShortPicture);
+        case Cause::Empty:
+        case Cause::None:
+            break;
+        }
+    }
+    return DescribeVerdict(before, messages).Sentence;
+}
+
+// What the repaired copy plays, against what the damaged file declared where that was more.
+std::string Repaired(const TRepairOutcome& outcome, const TMessageList& messages) {
+    const TCheckResult& after = *outcome.After;
+    const double plays = after.DecodedDuration >= 0 ? after.DecodedDuration : after.Duration;
+    if (plays < 0) {
+        return Message(messages, MsgRepairShown);
+    }
+    const double declared = outcome.Before.Duration;
+    if (std::lround(declared) > std::lround(plays)) {
+        return FillIn(Message(messages, MsgRepairPlayableOfDeclared),
+                      {ClockTime(plays), ClockTime(declared)});
+    }
+    return FillIn(Message(messages, MsgRepairPlayable), {ClockTime(plays)});
+}
+
+std::string After(const TRepairOutcome& outcome, const TMessageList& messages) {
+    switch (outcome.Result) {
+    case Kind::Repaired:
+        return Repaired(outcome, messages);
+    case Kind::PartlyRepaired:
+        return Message(messages, MsgRepairPartly);
+    case Kind::NotNeeded:
+        return Message(messages, MsgRepairNotNeeded);
+    case Kind::NotRepaired:
+    case Kind::Stopped:
+        break;
+    }
+    return NoteText(outcome.Refusal, messages);
+}
+
+std::string Detail(const TRepairOutcome& outcome, const TMessageList& messages) {
+    std::string detail;
+    const auto line = [&detail](const std::string& text) {
+        if (!text.empty()) {
+            detail += (detail.empty() ? "" : "\n") + text;
+        }
+    };
+    for (const TRepairNote& note : outcome.Done) {
+        line(NoteText(note, messages));
+    }
+    if (outcome.After && outcome.Result != Kind::Repaired) {
+        line(DescribeVerdict(*outcome.After, messages).Sentence);
+    }
+    line(DescribeVerdict(outcome.Before, messages).Detail);
+    if (!outcome.OutputPath.empty()) {
+        line(outcome.OutputPath);
+    }
+    return detail;
+}
+
+} // namespace
+
+std::string NoteText(const TRepairNote& note, const TMessageList& messages) {
+    return FillIn(Message(messages, note.Message), note.Figures);
+}
+
+TVerdictWords DescribeRepair(const TRepairOutcome& outcome, const TMessageList& messages) {
+    const std::string after = After(outcome, messages);
+    // Nothing was known of the file before: no arrow.
+    const bool beforeKnown = outcome.Result != Kind::NotNeeded &&
+                             outcome.Result != Kind::Stopped &&
+                             outcome.Refusal.Message != MsgRepairWouldReplaceQueued;
+    const std::string sentence =
+        beforeKnown ? FillIn(Message(messages, MsgRepairRow), {Before(outcome.Before, messages), after})
+                    : after;
+    return {sentence, Detail(outcome, messages)};
+}
+
+TCheckResult::Kind RepairRowKind(const TRepairOutcome& outcome) {
+    switch (outcome.Result) {
+    case Kind::Repaired:
+    case Kind::NotNeeded:
+        return TCheckResult::Kind::Ok;
+    case Kind::PartlyRepaired:
+        return TCheckResult::Kind::Damaged;
+    case Kind::NotRepaired:
+    case Kind::Stopped:
+        break;
+    }
+    return outcome.Refusal.Message == MsgRepairWouldReplaceQueued ? TCheckResult::Kind::Unreadable
+                                                                  : outcome.Before.Verdict;
+}

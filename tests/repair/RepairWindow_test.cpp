@@ -1,0 +1,96 @@
+#include "MediaDamage.h"
+#include "MediaMaker.h"
+
+#include "check/gui/CheckColumn.h"
+#include "queue/gui/RunEndLine.h"
+#include "support/ProgramFixture.h"
+#include "support/QueueRows.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+#include <sys/stat.h>
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+class RepairWindow : public ProgramFixture {
+protected:
+    void SetUp() override {
+        StartAndShow();
+        Lv = Find<QTreeView>("Lv");
+        Panel1 = Find<QWidget>("Panel1");
+        Repair = Find<QAction>("menuRepair");
+        MakeMedia(Folder.Path("whole.wav"), MediaKind::Wav, 1.0);
+    }
+    // Starts the repair and serves the window until its panel is hidden again.
+    void RepairAndWait() {
+        Repair->trigger();
+        ASSERT_TRUE(Panel1->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel1->isVisible(); }, 60'000));
+    }
+    QString Row(int row) const { return RowText(Lv, row, TCheckColumn::Column); }
+
+    QTreeView* Lv = nullptr;
+    QWidget* Panel1 = nullptr;
+    QAction* Repair = nullptr;
+};
+
+TEST_F(RepairWindow, CommandSitsInTheToolsMenuWithF8AndAButtonAfterTheCheckButton) {
+    EXPECT_EQ(Repair->text(), "修复损坏文件");
+    EXPECT_EQ(Repair->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_TRUE(Find<QMenu>("Control1")->actions().contains(Repair));
+    const auto* bar = Find<QToolBar>("ToolBar1");
+    const QList<QAction*> buttons = bar->actions();
+    const auto at = [&](const char* name) {
+        return std::find_if(buttons.begin(), buttons.end(), [&](QAction* action) {
+            return bar->widgetForAction(action)->objectName() == name;
+        });
+    };
+    ASSERT_NE(at("ToolRepair"), buttons.end());
+    EXPECT_EQ(at("ToolRepair"), at("ToolCheck") + 1);
+}
+
+// Every row when none is selected: each row gets what was done with it, the line below the
+// list counts and lists the files not repaired, and nothing is written for a file that needs no
+// repair or cannot be read.
+TEST_F(RepairWindow, RepairsEveryRowWhenNoneIsSelectedAndSaysWhatCouldNotBeRepaired) {
+    AddFiles({Folder.Path("whole.wav"), Folder.Path("gone.wav")});
+    RepairAndWait();
+    EXPECT_EQ(Row(0), "无需修复：文件正常");
+    EXPECT_EQ(Row(1), "无法读取：文件不存在 → 无法修复：无法读取文件");
+    const auto* line = Find<TRunEndLine>("RunEndLine");
+    EXPECT_EQ(line->Text(), "修复完成：0 个已修复，1 个无法修复");
+    EXPECT_TRUE(line->toolTip().contains(QString::fromStdString(Folder.Path("gone.wav"))));
+    EXPECT_FALSE(Exists(Folder.Path("[Repaired]whole.wav")));
+    EXPECT_FALSE(Exists(Folder.Path("[Repaired]gone.wav")));
+}
+
+// Only the selected rows are repaired; the others keep what they showed.
+TEST_F(RepairWindow, RepairsOnlyTheSelectedRows) {
+    AddFiles({Folder.Path("gone.wav"), Folder.Path("whole.wav")});
+    SelectRows(Lv, {1});
+    RepairAndWait();
+    EXPECT_EQ(Row(0), "");
+    EXPECT_EQ(Row(1), "无需修复：文件正常");
+}
+
+// A copy that would take the place of a queued file is not written: that file stays.
+TEST_F(RepairWindow, NeverReplacesAQueuedFile) {
+    TruncateFile(Folder.Path("whole.wav"), Folder.Path("cut.wav"), 0.6);
+    TruncateFile(Folder.Path("whole.wav"), Folder.Path("[Repaired]cut.wav"), 0.5);
+    const std::int64_t size = QFileInfo(QString::fromStdString(Folder.Path("[Repaired]cut.wav"))).size();
+    AddFiles({Folder.Path("cut.wav"), Folder.Path("[Repaired]cut.wav")});
+    RepairAndWait();
+    EXPECT_EQ(Row(0), "无法修复：副本会替换队列中的文件");
+    EXPECT_EQ(QFileInfo(QString::fromStdString(Folder.Path("[Repaired]cut.wav"))).size(), size);
+}
+
+} // namespace
