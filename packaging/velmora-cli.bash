@@ -4,7 +4,7 @@ _velmora_cli() {
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD - 1]}
     if ((COMP_CWORD == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W "check fix report --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "check fix repair report --help --version" -- "$cur")
         return
     fi
     command=${COMP_WORDS[1]}
@@ -27,6 +27,7 @@ _velmora_cli() {
         case $command in
         check) options+=" --csv --html" ;;
         fix) options+=" --output --no-copies --verify --salvage" ;;
+        repair) options+=" --output" ;;
         report) options+=" --csv --html" ;;
         esac
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

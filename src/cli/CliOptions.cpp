@@ -8,8 +8,7 @@ namespace {
 
 // Options that apply to one command only, with the command they belong to.
 bool FixOnly(const std::string& option) {
-    return option == "--output" || option == "--no-copies" || option == "--verify" ||
-           option == "--salvage";
+    return option == "--no-copies" || option == "--verify" || option == "--salvage";
 }
 
 constexpr int MaxJobs = 256;
@@ -91,17 +90,29 @@ std::optional<std::string> ReadOption(const std::string& option, TArgumentReader
     return std::nullopt;
 }
 
+// Why an option given does not belong to the command, if it does not.
+std::optional<std::string> OptionFits(const std::string& option, CliCommand command) {
+    if (FixOnly(option) && command != CliCommand::Fix) {
+        return option + " is an option of fix";
+    }
+    if (option == "--output" && command != CliCommand::Fix && command != CliCommand::Repair) {
+        return option + " is an option of fix and repair";
+    }
+    if (CheckOnly(option) && command != CliCommand::Check) {
+        return option + " is an option of check";
+    }
+    if ((option == "--csv" || option == "--html") &&
+        (command == CliCommand::Fix || command == CliCommand::Repair)) {
+        return option + " writes the report of a check or a merge";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> CommandFits(const TCliOptions& options,
                                        const std::vector<std::string>& given) {
     for (const std::string& option : given) {
-        if (FixOnly(option) && options.Command != CliCommand::Fix) {
-            return option + " is an option of fix";
-        }
-        if (CheckOnly(option) && options.Command != CliCommand::Check) {
-            return option + " is an option of check";
-        }
-        if ((option == "--csv" || option == "--html") && options.Command == CliCommand::Fix) {
-            return option + " writes the report of a check or a merge";
+        if (std::optional<std::string> refused = OptionFits(option, options.Command)) {
+            return refused;
         }
     }
     if (options.Paths.empty()) {
@@ -129,6 +140,9 @@ std::optional<CliCommand> CommandNamed(const std::string& name, TArgumentReader&
     }
     if (name == "fix") {
         return CliCommand::Fix;
+    }
+    if (name == "repair") {
+        return CliCommand::Repair;
     }
     if (name == "report" && !reader.AtEnd() && reader.Take() == "merge") {
         return CliCommand::ReportMerge;
@@ -183,6 +197,8 @@ std::string CliUsage() {
 Commands:
   check PATH...          check the content of media files
   fix PATH...            read every file through and write a "[Fixed]" copy of it
+  repair PATH...         write a "[Repaired]" copy of each damaged file that plays again; the
+                         copy is kept only when its check finds it whole
   report merge FILE...   merge the JSON lines of earlier checks into one report
 
 Folders are searched for media files as a drop on the window does.
@@ -197,6 +213,8 @@ Options of fix:
   --no-copies            read every file through without writing copies
   --verify               read each copy back from the disk and compare it with its input
   --salvage              go on past unreadable blocks, writing zeros for them
+Options of repair:
+  --output DIR           write the copies to DIR instead of beside each input
 Options of report merge:
   --csv FILE, --html FILE, --json
 Options of every command:

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-enum class CliCommand { Check, Fix, ReportMerge, Help, Version };
+enum class CliCommand { Check, Fix, Repair, ReportMerge, Help, Version };
 
 // What the command line asks for. Paths are the arguments' bytes, kept exactly.
 struct TCliOptions {
     CliCommand Command = CliCommand::Help;
     std::vector<std::string> Paths;
-    // The fix run's copies: beside each input unless --output names a folder, none with
-    // --no-copies.
+    // The fix run's and the repair's copies: beside each input unless --output names a folder;
+    // no fix-run copies with --no-copies.
     TOutputOptions Output;
     std::string CsvPath;
     std::string HtmlPath;

@@ -5,6 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/FixCommand.h"
 #include "cli/Interruption.h"
+#include "cli/RepairCommand.h"
 #include "cli/ReportMerge.h"
 #include "platform/ProcessSignals.h"
 #include "platform/gui/LibJpeg.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         return RunCheckCommand(options, pictures);
     case CliCommand::Fix:
         return RunFixCommand(options);
+    case CliCommand::Repair:
+        return RunRepairCommand(options, pictures);
     case CliCommand::ReportMerge:
         return RunReportMerge(options);
     case CliCommand::Version:

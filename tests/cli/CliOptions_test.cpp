@@ -27,14 +27,17 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, CliOptionsRefused,
     testing::Values(
         RefusedCase{{}, "no command given"},
-        RefusedCase{{"repair", "a.mp4"}, "unknown command repair"},
+        RefusedCase{{"mend", "a.mp4"}, "unknown command mend"},
+        RefusedCase{{"repair", "--verify", "a.mp3"}, "--verify is an option of fix"},
+        RefusedCase{{"repair", "--html", "r.html", "a.mp3"},
+                    "--html writes the report of a check or a merge"},
         RefusedCase{{"report", "a.jsonl"}, "unknown command report"},
         RefusedCase{{"check"}, "no file or folder given"},
         RefusedCase{{"check", "--frobnicate", "a.mp3"}, "unknown option --frobnicate"},
         RefusedCase{{"check", "a.mp3", "--csv"}, "--csv needs a value"},
         RefusedCase{{"fix", "a.mp3", "--output", ""}, "--output needs a value"},
         RefusedCase{{"check", "--verify", "a.mp3"}, "--verify is an option of fix"},
-        RefusedCase{{"check", "--output", "d", "a.mp3"}, "--output is an option of fix"},
+        RefusedCase{{"check", "--output", "d", "a.mp3"}, "--output is an option of fix and repair"},
         RefusedCase{{"fix", "--csv", "r.csv", "a.mp3"},
                     "--csv writes the report of a check or a merge"},
         RefusedCase{{"report", "merge"}, "report merge needs the .jsonl files to merge"},
@@ -56,6 +59,18 @@ TEST(CliOptions, FixTakesItsOptionsAndKeepsPathBytes) {
     EXPECT_TRUE(options.Output.SalvageReads);
     EXPECT_TRUE(options.Json);
     EXPECT_TRUE(options.Quiet);
+}
+
+TEST(CliOptions, RepairWritesBesideTheInputsOrIntoTheOutputFolder) {
+    const TCliParse beside = ParseCliArguments({"repair", "a.mp3"});
+    ASSERT_TRUE(beside.Options) << beside.Error;
+    EXPECT_EQ(beside.Options->Command, CliCommand::Repair);
+    EXPECT_EQ(beside.Options->Output.OutputDirOption, 0);
+    const TCliParse folder = ParseCliArguments({"repair", "--output", "out", "a.mp3", "--json"});
+    ASSERT_TRUE(folder.Options) << folder.Error;
+    EXPECT_EQ(folder.Options->Output.OutputDirOption, 1);
+    EXPECT_EQ(folder.Options->Output.OutputDirectory, "out");
+    EXPECT_TRUE(folder.Options->Json);
 }
 
 TEST(CliOptions, FixWritesCopiesBesideTheInputsUnlessToldOtherwise) {
