@@ -8,7 +8,7 @@ VELMORA_PACKAGES=(
     xvfb xauth fonts-wqy-microhei fonts-arphic-uming xdg-utils
     libavformat-dev libavcodec-dev libavutil-dev libpng-dev
     libfuse3-dev fuse3 gddrescue parallel groff-base flac xdotool openbox
-    desktop-file-utils appstream dpkg-dev file pmccabe mp3val
+    desktop-file-utils appstream dpkg-dev file pmccabe ffmpeg mp3val
 )
 VELMORA_BUILD_DIR="${VELMORA_BUILD_DIR:-build}"
 
