@@ -26,7 +26,7 @@ _velmora_cli() {
         local options="--json --quiet --help"
         case $command in
         check) options+=" --csv --html" ;;
-        fix) options+=" --output --no-copies --verify --salvage" ;;
+        fix) options+=" --output --no-copies --verify --salvage --continue-after-failure" ;;
         repair) options+=" --output" ;;
         report) options+=" --csv --html" ;;
         esac

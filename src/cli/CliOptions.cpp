@@ -8,7 +8,8 @@ namespace {
 
 // Options that apply to one command only, with the command they belong to.
 bool FixOnly(const std::string& option) {
-    return option == "--no-copies" || option == "--verify" || option == "--salvage";
+    return option == "--no-copies" || option == "--verify" || option == "--salvage" ||
+           option == "--continue-after-failure";
 }
 
 constexpr int MaxJobs = 256;
@@ -55,6 +56,7 @@ std::optional<std::string> ReadOption(const std::string& option, TArgumentReader
         {"--no-copies", [&] { options.Output.CreateNewOutputFile = false; }},
         {"--verify", [&] { options.Output.VerifyCopies = true; }},
         {"--salvage", [&] { options.Output.SalvageReads = true; }},
+        {"--continue-after-failure", [&] { options.Output.ContinueAfterFailure = true; }},
         {"--json", [&] { options.Json = true; }},
         {"--quiet", [&] { options.Quiet = true; }},
         {"-q", [&] { options.Quiet = true; }},
@@ -213,6 +215,9 @@ Options of fix:
   --no-copies            read every file through without writing copies
   --verify               read each copy back from the disk and compare it with its input
   --salvage              go on past unreadable blocks, writing zeros for them
+  --continue-after-failure
+                         after a file fails, go on with the next one (the exit status is
+                         still 1)
 Options of repair:
   --output DIR           write the copies to DIR instead of beside each input
 Options of report merge:

@@ -89,6 +89,23 @@ TEST_F(CliFix, AFailureEndsTheRunWithItsReasonAndStatusOne) {
     EXPECT_NE(badFolder.Err.find("cannot be used"), std::string::npos) << badFolder.Err;
 }
 
+// With --continue-after-failure the failing file gets its line and reason and the files after
+// it are copied; the status still says a file failed.
+TEST_F(CliFix, GoesOnAfterAFailureWhenAsked) {
+    const TCliRun run = RunCli(
+        {"fix", "--json", "--continue-after-failure", "good.mp3", "missing.mp3", "good.mp4"},
+        media.Folder());
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    const std::vector<QJsonObject> lines = JsonObjects(run.Out);
+    ASSERT_EQ(lines.size(), 3u) << run.Out;
+    EXPECT_EQ(lines[0]["outcome"].toString(), "done");
+    EXPECT_EQ(lines[1]["outcome"].toString(), "failed");
+    EXPECT_TRUE(lines[1]["text"].toString().contains("missing.mp3")) << run.Out;
+    EXPECT_TRUE(lines[1]["copy"].isNull());
+    EXPECT_EQ(lines[2]["outcome"].toString(), "done");
+    EXPECT_EQ(ReadWhole(media.Path("[Fixed]good.mp4")), ReadWhole(media.Path("good.mp4")));
+}
+
 TEST_F(CliFix, ATerminationStopsTheRunLeavesNoTemporaryFileAndExitsWithThree) {
     // A sparse gigabyte: long enough to be caught in the middle, nothing to read from the disk.
     const std::string big = media.Path("big.mp4");

@@ -29,6 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{}, "no command given"},
         RefusedCase{{"mend", "a.mp4"}, "unknown command mend"},
         RefusedCase{{"repair", "--verify", "a.mp3"}, "--verify is an option of fix"},
+        RefusedCase{{"check", "--continue-after-failure", "a.mp3"},
+                    "--continue-after-failure is an option of fix"},
         RefusedCase{{"repair", "--html", "r.html", "a.mp3"},
                     "--html writes the report of a check or a merge"},
         RefusedCase{{"report", "a.jsonl"}, "unknown command report"},
@@ -46,8 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CliOptions, FixTakesItsOptionsAndKeepsPathBytes) {
     const std::string notUtf8 = "caf\xE9.mp3";
-    const TCliParse parse = ParseCliArguments({"fix", "--output", "out\xFF", notUtf8, "--verify",
-                                               "--salvage", "--json", "-q", "--", "-x.mp3"});
+    const TCliParse parse =
+        ParseCliArguments({"fix", "--output", "out\xFF", notUtf8, "--verify", "--salvage",
+                           "--continue-after-failure", "--json", "-q", "--", "-x.mp3"});
     ASSERT_TRUE(parse.Options) << parse.Error;
     const TCliOptions& options = *parse.Options;
     EXPECT_EQ(options.Command, CliCommand::Fix);
@@ -57,6 +60,7 @@ TEST(CliOptions, FixTakesItsOptionsAndKeepsPathBytes) {
     EXPECT_EQ(options.Output.OutputDirectory, "out\xFF");
     EXPECT_TRUE(options.Output.VerifyCopies);
     EXPECT_TRUE(options.Output.SalvageReads);
+    EXPECT_TRUE(options.Output.ContinueAfterFailure);
     EXPECT_TRUE(options.Json);
     EXPECT_TRUE(options.Quiet);
 }
@@ -80,6 +84,7 @@ TEST(CliOptions, FixWritesCopiesBesideTheInputsUnlessToldOtherwise) {
     EXPECT_EQ(plain.Options->Output.OutputDirOption, 0);
     EXPECT_FALSE(plain.Options->Output.VerifyCopies);
     EXPECT_FALSE(plain.Options->Output.SalvageReads);
+    EXPECT_FALSE(plain.Options->Output.ContinueAfterFailure);
 
     const TCliParse none = ParseCliArguments({"fix", "--no-copies", "a.mp3"});
     ASSERT_TRUE(none.Options);

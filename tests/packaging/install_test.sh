@@ -54,11 +54,15 @@ complete_words() {
     bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _velmora_cli
              printf "%s\n" "${COMPREPLY[@]}"' _ "$prefix/share/bash-completion/completions/velmora-cli" "$@"
 }
-[ "$(complete_words velmora-cli "" | LC_ALL=C sort | tr '\n' ' ')" = "--help --version check fix report " ] ||
+[ "$(complete_words velmora-cli "" | LC_ALL=C sort | tr '\n' ' ')" = "--help --version check fix repair report " ] ||
     fail "completion of the command: $(complete_words velmora-cli "")"
 [ "$(complete_words velmora-cli report m)" = merge ] || fail "completion of report merge"
 complete_words velmora-cli fix --v | grep -qx -- --verify || fail "completion of fix's options"
 complete_words velmora-cli check --v | grep -q . && fail "check offers fix's --verify"
+[ "$(complete_words velmora-cli repair --o)" = --output ] || fail "completion of repair's options"
+# Through the link in bin/, the command line finds its texts beside the program.
+"$prefix/bin/velmora-cli" repair -q "$work/gone.mp3" | grep -q 'Not repaired: the file cannot be read' ||
+    fail "velmora-cli repair does not speak from its English language file"
 
 # The installed program in a home of its own.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=offscreen
