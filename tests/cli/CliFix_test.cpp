@@ -100,7 +100,8 @@ TEST_F(CliFix, GoesOnAfterAFailureWhenAsked) {
     ASSERT_EQ(lines.size(), 3u) << run.Out;
     EXPECT_EQ(lines[0]["outcome"].toString(), "done");
     EXPECT_EQ(lines[1]["outcome"].toString(), "failed");
-    EXPECT_TRUE(lines[1]["text"].toString().contains("missing.mp3")) << run.Out;
+    EXPECT_EQ(lines[1]["path"].toString(), "missing.mp3");
+    EXPECT_TRUE(lines[1]["text"].toString().contains("File not found")) << run.Out;
     EXPECT_TRUE(lines[1]["copy"].isNull());
     EXPECT_EQ(lines[2]["outcome"].toString(), "done");
     EXPECT_EQ(ReadWhole(media.Path("[Fixed]good.mp4")), ReadWhole(media.Path("good.mp4")));

@@ -29,8 +29,10 @@ for path in bin/velmora lib/velmora/velmora bin/velmora-cli share/man/man1/velmo
     "share/icons/hicolor/256x256/apps/$app_id.png"; do
     [ -e "$prefix/$path" ] || fail "$path is not installed"
 done
-[ "$(readlink "$prefix/bin/velmora")" = ../lib/velmora/velmora ] ||
-    fail "bin/velmora is not a relative link to the program"
+for program in velmora velmora-cli; do
+    [ "$(readlink "$prefix/bin/$program")" = "../lib/velmora/$program" ] ||
+        fail "bin/$program is not a relative link to the program"
+done
 # The program folder holds every data file, byte for byte.
 (cd "$source/data" && find . -type f) | while read -r file; do
     cmp -s "$source/data/$file" "$prefix/lib/velmora/$file" || fail "data file $file differs"
@@ -61,8 +63,9 @@ complete_words velmora-cli fix --v | grep -qx -- --verify || fail "completion of
 complete_words velmora-cli check --v | grep -q . && fail "check offers fix's --verify"
 [ "$(complete_words velmora-cli repair --o)" = --output ] || fail "completion of repair's options"
 # Through the link in bin/, the command line finds its texts beside the program.
-"$prefix/bin/velmora-cli" repair -q "$work/gone.mp3" | grep -q 'Not repaired: the file cannot be read' ||
-    fail "velmora-cli repair does not speak from its English language file"
+said=$("$prefix/bin/velmora-cli" repair -q "$work/gone.mp3") && fail "repair of a missing file exits with 0"
+[[ $said == *"Not repaired: the file cannot be read"* ]] ||
+    fail "velmora-cli repair does not speak from its English language file: $said"
 
 # The installed program in a home of its own.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=offscreen
