@@ -7,6 +7,8 @@
 #include "support/QueueRows.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTest>
@@ -24,6 +26,14 @@ bool Exists(const std::string& path) {
 class RepairWindow : public ProgramFixture {
 protected:
     void SetUp() override {
+        // The command's pictures, the last of each image list.
+        for (const char* picture : {"IcoList/10.png", "BigIcoList/9.png"}) {
+            const QString path = QString::fromStdString(Folder.Path(picture));
+            QDir().mkpath(QFileInfo(path).path());
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(Qt::gray);
+            image.save(path);
+        }
         StartAndShow();
         Lv = Find<QTreeView>("Lv");
         Panel1 = Find<QWidget>("Panel1");
@@ -46,6 +56,7 @@ protected:
 TEST_F(RepairWindow, CommandSitsInTheToolsMenuWithF8AndAButtonAfterTheCheckButton) {
     EXPECT_EQ(Repair->text(), "修复损坏文件");
     EXPECT_EQ(Repair->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_FALSE(Repair->icon().isNull());
     EXPECT_TRUE(Find<QMenu>("Control1")->actions().contains(Repair));
     const auto* bar = Find<QToolBar>("ToolBar1");
     const QList<QAction*> buttons = bar->actions();
@@ -56,6 +67,7 @@ TEST_F(RepairWindow, CommandSitsInTheToolsMenuWithF8AndAButtonAfterTheCheckButto
     };
     ASSERT_NE(at("ToolRepair"), buttons.end());
     EXPECT_EQ(at("ToolRepair"), at("ToolCheck") + 1);
+    EXPECT_FALSE((*at("ToolRepair"))->icon().isNull());
 }
 
 // Every row when none is selected: each row gets what was done with it, the line below the

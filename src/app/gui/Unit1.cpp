@@ -55,8 +55,8 @@ QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
 } // namespace
 
 TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* parent)
-    : QMainWindow(parent), m_platform(platform), IcoList(programFolder + "IcoList/", 10),
-      BigIcoList(programFolder + "BigIcoList/", 9), ResultIco(programFolder + "ResultIco/", 3),
+    : QMainWindow(parent), m_platform(platform), IcoList(programFolder + "IcoList/", 11),
+      BigIcoList(programFolder + "BigIcoList/", 10), ResultIco(programFolder + "ResultIco/", 3),
       suiSkinEngine1(platform.skins) {
     m_state.ProgramFolder = std::move(programFolder);
     setObjectName("MainForm");
