@@ -355,6 +355,10 @@ void Bench::Print() const {
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
+    // The picture decoders need Qt Gui, never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QGuiApplication application(argc, argv);
     QTemporaryDir workDir;
     const QDir work(workDir.path());
