@@ -6,7 +6,8 @@
 // wrong, an MP4 with its index first cut at 60 %, a WebM cut at 70 %). A file counts as repaired
 // when FFmpeg's decode of the result reports no error and plays within 1 s of the media present
 // in the damaged input (the whole length, or the part before a cut); a picture when it decodes
-// without an error. present_s_kept is what Velmora's copies play of the media present.
+// without an error. A file Velmora finds whole and leaves alone is judged as it is.
+// present_s_kept is what Velmora's results play of the media present.
 // Usage: repair_bench [--seeds N] [--seconds S] [--list]
 // Last line: repaired=<k>/<n> ffmpeg_remux=<j>/<n> mp3val=<m>/<n_mp3> present_s_kept=<ratio>
 
@@ -301,11 +302,14 @@ void Bench::Measure(const Case& test) {
         m_work.filePath(RepairedPrefix + input.fileName()).toStdString();
     const TRepairOutcome outcome =
         m_repair.RepairFile(test.Path.toStdString(), repairedPath, stop, nullptr);
+    // A file the check finds whole is left as it is: then the input is the result judged.
     double plays = 0;
+    const bool wrote = outcome.Result == TRepairOutcome::Kind::Repaired ||
+                       outcome.Result == TRepairOutcome::Kind::PartlyRepaired;
     const bool velmora =
-        (outcome.Result == TRepairOutcome::Kind::Repaired ||
-         outcome.Result == TRepairOutcome::Kind::PartlyRepaired) &&
-        Repaired(QString::fromStdString(repairedPath), test.PresentSeconds, &plays);
+        (wrote && Repaired(QString::fromStdString(repairedPath), test.PresentSeconds, &plays)) ||
+        (outcome.Result == TRepairOutcome::Kind::NotNeeded &&
+         Repaired(test.Path, test.PresentSeconds, &plays));
 
     const QString remuxed = m_work.filePath("remuxed." + extension);
     QFile::remove(remuxed);

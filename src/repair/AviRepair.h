@@ -15,6 +15,7 @@ class TFileBytes;
 class TAviRepair final : public TRepairStrategy {
 public:
     bool Takes(const TRepairInput& input) const override;
+    bool MendsWholeFiles() const override { return true; }
     TRepairAnswer Repair(const TRepairInput& input, int out) override;
 };
 

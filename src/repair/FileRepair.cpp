@@ -88,8 +88,7 @@ TRepairOutcome TFileRepair::RepairFile(const std::string& path, const std::strin
     }
     switch (outcome.Before.Verdict) {
     case TCheckResult::Kind::Ok:
-        outcome.Result = Kind::NotNeeded;
-        return outcome;
+        return Repair(std::move(outcome), path, outputPath, stop, stages);
     case TCheckResult::Kind::Unreadable:
         return NotRepaired(std::move(outcome), MsgRepairUnreadable);
     case TCheckResult::Kind::UnknownFormat:
@@ -113,12 +112,18 @@ TRepairOutcome TFileRepair::Repair(TRepairOutcome outcome, const std::string& pa
     TFileBytes bytes(input.Fd(), input.Size());
     const std::function<void(std::int64_t)> strategyProgress = stages.Stage(1, input.Size());
     const TRepairInput job{path, input.Fd(), bytes, outcome.Before, stop, strategyProgress};
+    // A file that decodes whole goes only to a strategy that mends its structure.
+    const bool whole = outcome.Before.Verdict == TCheckResult::Kind::Ok;
     TRepairStrategy* strategy = nullptr;
     for (const auto& candidate : m_strategies) {
-        if (candidate->Takes(job)) {
+        if ((!whole || candidate->MendsWholeFiles()) && candidate->Takes(job)) {
             strategy = candidate.get();
             break;
         }
+    }
+    if (strategy == nullptr && whole) {
+        outcome.Result = Kind::NotNeeded;
+        return outcome;
     }
     if (strategy == nullptr) {
         return NotRepaired(std::move(outcome), MsgRepairUnsupported);

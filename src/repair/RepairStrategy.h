@@ -36,6 +36,10 @@ public:
 
     // Whether the file is of this strategy's family, by its own bytes (not its name).
     virtual bool Takes(const TRepairInput& input) const = 0;
+    // Whether the strategy also mends files that decode whole but whose structure says
+    // otherwise (sizes of 0, an index left out); such a strategy is asked about files that
+    // check as OK too, and takes one only where its rewrite changes it.
+    virtual bool MendsWholeFiles() const { return false; }
     // Writes the repaired file into out, a new empty file open for reading and writing, from
     // its start. Refuses where no repair can help: then nothing written is kept.
     virtual TRepairAnswer Repair(const TRepairInput& input, int out) = 0;

@@ -109,6 +109,26 @@ TEST_F(FileRepairTest, KeepsAPartialCopyOnlyWhileItOpens) {
     EXPECT_FALSE(Exists(Path("[Repaired]cut.wav")));
 }
 
+// A WAV whose header says 0 bytes plays, so it checks as OK; the structure strategy still mends
+// it, and a whole file is left alone by every strategy.
+TEST_F(FileRepairTest, MendsTheStructureOfAFileThatDecodesWhole) {
+    std::string zeroSizes = ReadWhole(Path("whole.wav"));
+    const std::size_t data = zeroSizes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    zeroSizes.replace(4, 4, std::string(4, '\0'));
+    zeroSizes.replace(data + 4, 4, std::string(4, '\0'));
+    Write(Path("zero-sizes.wav"), zeroSizes);
+
+    const TRepairOutcome mended = Repair("zero-sizes.wav");
+    EXPECT_EQ(mended.Before.Verdict, TCheckResult::Kind::Ok);
+    EXPECT_EQ(mended.Result, Kind::Repaired);
+    EXPECT_EQ(ReadWhole(Path("[Repaired]zero-sizes.wav")), ReadWhole(Path("whole.wav")));
+
+    const TRepairOutcome whole = Repair("whole.wav");
+    EXPECT_EQ(whole.Result, Kind::NotNeeded);
+    EXPECT_FALSE(Exists(Path("[Repaired]whole.wav")));
+}
+
 // A file that checks as OK, one that cannot be read and an empty one are not handed to any
 // strategy.
 TEST_F(FileRepairTest, AsksNoStrategyForFilesThatNeedOrAllowNoRepair) {
