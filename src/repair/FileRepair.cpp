@@ -102,6 +102,16 @@ TRepairOutcome TFileRepair::RepairFile(const std::string& path, const std::strin
     return Repair(std::move(outcome), path, outputPath, stop, stages);
 }
 
+// A file that decodes whole goes only to a strategy that mends its structure.
+TRepairStrategy* TFileRepair::StrategyFor(const TRepairInput& job, bool whole) const {
+    for (const auto& candidate : m_strategies) {
+        if ((!whole || candidate->MendsWholeFiles()) && candidate->Takes(job)) {
+            return candidate.get();
+        }
+    }
+    return nullptr;
+}
+
 TRepairOutcome TFileRepair::Repair(TRepairOutcome outcome, const std::string& path,
                                    const std::string& outputPath, const std::atomic<bool>& stop,
                                    const Stages& stages) {
@@ -112,15 +122,8 @@ TRepairOutcome TFileRepair::Repair(TRepairOutcome outcome, const std::string& pa
     TFileBytes bytes(input.Fd(), input.Size());
     const std::function<void(std::int64_t)> strategyProgress = stages.Stage(1, input.Size());
     const TRepairInput job{path, input.Fd(), bytes, outcome.Before, stop, strategyProgress};
-    // A file that decodes whole goes only to a strategy that mends its structure.
     const bool whole = outcome.Before.Verdict == TCheckResult::Kind::Ok;
-    TRepairStrategy* strategy = nullptr;
-    for (const auto& candidate : m_strategies) {
-        if ((!whole || candidate->MendsWholeFiles()) && candidate->Takes(job)) {
-            strategy = candidate.get();
-            break;
-        }
-    }
+    TRepairStrategy* const strategy = StrategyFor(job, whole);
     if (strategy == nullptr && whole) {
         outcome.Result = Kind::NotNeeded;
         return outcome;

@@ -29,6 +29,8 @@ private:
     // The progress of the three stages a repair goes through.
     class Stages;
 
+    // The first strategy that takes the file; whole: the file checks as OK.
+    TRepairStrategy* StrategyFor(const TRepairInput& job, bool whole) const;
     TRepairOutcome Repair(TRepairOutcome outcome, const std::string& path,
                           const std::string& outputPath, const std::atomic<bool>& stop,
                           const Stages& stages);
