@@ -286,14 +286,19 @@ void drawWave(const Canvas& c) {
     }
 }
 
-// A magnifying glass over a page: the content check.
-void drawMagnifier(const Canvas& c) {
+// A page of text lines, behind the check's and the repair's tools.
+void drawTextPage(const Canvas& c) {
     QPainterPath page;
     page.addRect(QRectF(1.5, 0.5, 9, 12));
     fillShape(c.p, page, QColor(0xfa, 0xfa, 0xf4), QColor(0x6a, 0x6a, 0x6a), c.outline());
     for (qreal y = 3; y < 11; y += c.big ? 1.5 : 2) {
         c.p.fillRect(QRectF(3, y, 4, c.px(c.big ? 2 : 1)), QColor(0x9a, 0xa4, 0xb0));
     }
+}
+
+// A magnifying glass over a page: the content check.
+void drawMagnifier(const Canvas& c) {
+    drawTextPage(c);
     QPainterPath handle;
     handle.moveTo(11.2, 11.2);
     handle.lineTo(15, 15);
@@ -312,12 +317,7 @@ void drawMagnifier(const Canvas& c) {
 
 // A spanner across a page: repair into a new copy.
 void drawWrench(const Canvas& c) {
-    QPainterPath page;
-    page.addRect(QRectF(1.5, 0.5, 9, 12));
-    fillShape(c.p, page, QColor(0xfa, 0xfa, 0xf4), QColor(0x6a, 0x6a, 0x6a), c.outline());
-    for (qreal y = 3; y < 11; y += c.big ? 1.5 : 2) {
-        c.p.fillRect(QRectF(3, y, 4, c.px(c.big ? 2 : 1)), QColor(0x9a, 0xa4, 0xb0));
-    }
+    drawTextPage(c);
     // The handle runs from the lower left up to the jaw at the upper right.
     QPainterPath handle;
     handle.moveTo(5.5, 15);
