@@ -77,7 +77,8 @@ TFileRepair::TFileRepair(TContentCheck& check,
 
 TRepairOutcome TFileRepair::RepairFile(const std::string& path, const std::string& outputPath,
                                        const std::atomic<bool>& stop,
-                                       const std::function<void(std::int64_t)>& progress) {
+                                       const std::function<void(std::int64_t)>& progress,
+                                       const TRepairReferences& references) {
     TRepairOutcome outcome;
     struct stat status {};
     const std::int64_t size = ::stat(path.c_str(), &status) == 0 ? status.st_size : 0;
@@ -88,7 +89,7 @@ TRepairOutcome TFileRepair::RepairFile(const std::string& path, const std::strin
     }
     switch (outcome.Before.Verdict) {
     case TCheckResult::Kind::Ok:
-        return Repair(std::move(outcome), path, outputPath, stop, stages);
+        return Repair(std::move(outcome), path, outputPath, stop, stages, references);
     case TCheckResult::Kind::Unreadable:
         return NotRepaired(std::move(outcome), MsgRepairUnreadable);
     case TCheckResult::Kind::UnknownFormat:
@@ -99,7 +100,7 @@ TRepairOutcome TFileRepair::RepairFile(const std::string& path, const std::strin
     if (outcome.Before.Why == TCheckResult::Cause::Empty) {
         return NotRepaired(std::move(outcome), MsgRepairNothingUsable);
     }
-    return Repair(std::move(outcome), path, outputPath, stop, stages);
+    return Repair(std::move(outcome), path, outputPath, stop, stages, references);
 }
 
 // A file that decodes whole goes only to a strategy that mends its structure.
@@ -114,14 +115,15 @@ TRepairStrategy* TFileRepair::StrategyFor(const TRepairInput& job, bool whole) c
 
 TRepairOutcome TFileRepair::Repair(TRepairOutcome outcome, const std::string& path,
                                    const std::string& outputPath, const std::atomic<bool>& stop,
-                                   const Stages& stages) {
+                                   const Stages& stages, const TRepairReferences& references) {
     const InputFile input(path);
     if (input.Fd() < 0) {
         return NotRepaired(std::move(outcome), MsgRepairUnreadable);
     }
     TFileBytes bytes(input.Fd(), input.Size());
     const std::function<void(std::int64_t)> strategyProgress = stages.Stage(1, input.Size());
-    const TRepairInput job{path, input.Fd(), bytes, outcome.Before, stop, strategyProgress};
+    const TRepairInput job{path, input.Fd(),       bytes,     outcome.Before,
+                           stop, strategyProgress, references};
     const bool whole = outcome.Before.Verdict == TCheckResult::Kind::Ok;
     TRepairStrategy* const strategy = StrategyFor(job, whole);
     if (strategy == nullptr && whole) {
@@ -147,8 +149,8 @@ TRepairOutcome TFileRepair::Repair(TRepairOutcome outcome, const std::string& pa
     // The copy has no name yet; the check reads it through the descriptor's own entry.
     struct stat written {};
     ::fstat(copy.Descriptor(), &written);
-    outcome.After = m_check.CheckFile("/proc/self/fd/" + std::to_string(copy.Descriptor()),
-                                      stop, stages.Stage(2, written.st_size));
+    outcome.After = m_check.CheckFile("/proc/self/fd/" + std::to_string(copy.Descriptor()), stop,
+                                      stages.Stage(2, written.st_size));
     if (stop.load()) {
         return Stopped(std::move(outcome));
     }

@@ -23,7 +23,8 @@ public:
     // progress gets bytes of the input handled so far.
     TRepairOutcome RepairFile(const std::string& path, const std::string& outputPath,
                               const std::atomic<bool>& stop,
-                              const std::function<void(std::int64_t)>& progress);
+                              const std::function<void(std::int64_t)>& progress,
+                              const TRepairReferences& references = {});
 
 private:
     // The progress of the three stages a repair goes through.
@@ -33,7 +34,7 @@ private:
     TRepairStrategy* StrategyFor(const TRepairInput& job, bool whole) const;
     TRepairOutcome Repair(TRepairOutcome outcome, const std::string& path,
                           const std::string& outputPath, const std::atomic<bool>& stop,
-                          const Stages& stages);
+                          const Stages& stages, const TRepairReferences& references);
 
     TContentCheck& m_check;
     std::vector<std::unique_ptr<TRepairStrategy>> m_strategies;

@@ -12,6 +12,15 @@
 
 class TFileBytes;
 
+// Other recordings a repair may take what the damaged file lost from, such as the index (moov)
+// of an MP4 recorded by the same device with the same settings.
+struct TRepairReferences {
+    // The one the user chose for this file, or empty.
+    std::string Chosen;
+    // The other queued files, from which a strategy picks one that fits when none was chosen.
+    std::vector<std::string> Candidates;
+};
+
 // The damaged file as a strategy sees it: open read-only, never changed.
 struct TRepairInput {
     const std::string& Path;
@@ -23,6 +32,7 @@ struct TRepairInput {
     const std::atomic<bool>& Stop;
     // Bytes of the input handled so far.
     const std::function<void(std::int64_t)>& Progress;
+    const TRepairReferences& References;
 };
 
 // One format family's repair, built from the format's own specification. It reads the input

@@ -28,6 +28,17 @@ std::set<FileEntry> InputEntries(const std::vector<TRepairJob>& jobs) {
     return entries;
 }
 
+// The job's own choice, and every candidate but the job's input itself.
+TRepairReferences ReferencesFor(const TRepairJob& job, const std::vector<std::string>& candidates) {
+    TRepairReferences references{job.Reference, {}};
+    for (const std::string& candidate : candidates) {
+        if (candidate != job.Input) {
+            references.Candidates.push_back(candidate);
+        }
+    }
+    return references;
+}
+
 } // namespace
 
 TRepairWorker::TRepairWorker(PictureCheck& pictures, QObject* parent)
@@ -42,7 +53,7 @@ TRepairWorker::~TRepairWorker() {
     }
 }
 
-void TRepairWorker::Start(std::vector<TRepairJob> jobs) {
+void TRepairWorker::Start(std::vector<TRepairJob> jobs, std::vector<std::string> candidates) {
     if (m_running.load()) {
         return;
     }
@@ -51,10 +62,13 @@ void TRepairWorker::Start(std::vector<TRepairJob> jobs) {
     }
     m_stop.store(false);
     m_running.store(true);
-    m_thread = std::thread([this, jobs = std::move(jobs)] { Run(jobs); });
+    m_thread = std::thread([this, jobs = std::move(jobs), candidates = std::move(candidates)] {
+        Run(jobs, candidates);
+    });
 }
 
-void TRepairWorker::Run(const std::vector<TRepairJob>& jobs) {
+void TRepairWorker::Run(const std::vector<TRepairJob>& jobs,
+                        const std::vector<std::string>& candidates) {
     qint64 total = 0;
     for (const TRepairJob& job : jobs) {
         total += SizeOf(job.Input);
@@ -81,7 +95,8 @@ void TRepairWorker::Run(const std::vector<TRepairJob>& jobs) {
                 emit Progress(index, done);
             }
         };
-        const TRepairOutcome outcome = repair.RepairFile(job.Input, job.Output, m_stop, progress);
+        const TRepairOutcome outcome = repair.RepairFile(job.Input, job.Output, m_stop, progress,
+                                                         ReferencesFor(job, candidates));
         if (outcome.Result != TRepairOutcome::Kind::Stopped) {
             emit FileRepaired(index, outcome);
         }

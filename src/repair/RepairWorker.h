@@ -13,10 +13,12 @@ class PictureCheck;
 
 Q_DECLARE_METATYPE(TRepairOutcome)
 
-// One file to repair and where its copy goes.
+// One file to repair, where its copy goes, and the reference recording the user chose for it
+// (empty: picked from the candidates where the repair needs one).
 struct TRepairJob {
     std::string Input;
     std::string Output;
+    std::string Reference;
 };
 
 // Repairs a list of files one after another on a thread of its own and reports through
@@ -32,8 +34,9 @@ public:
     ~TRepairWorker() override;
     Q_DISABLE_COPY_MOVE(TRepairWorker)
 
-    // A start while a repair is going is ignored.
-    void Start(std::vector<TRepairJob> jobs);
+    // A start while a repair is going is ignored. candidates: the queued files a reference
+    // recording may be picked from.
+    void Start(std::vector<TRepairJob> jobs, std::vector<std::string> candidates = {});
     void Stop() { m_stop.store(true); }
     bool Running() const { return m_running.load(); }
 
@@ -45,7 +48,7 @@ signals:
     void Finished(bool stopped);
 
 private:
-    void Run(const std::vector<TRepairJob>& jobs);
+    void Run(const std::vector<TRepairJob>& jobs, const std::vector<std::string>& candidates);
 
     PictureCheck& m_pictures;
     std::atomic<bool> m_stop{false};

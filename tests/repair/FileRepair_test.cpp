@@ -1,8 +1,8 @@
 #include "RepairFixture.h"
 #include "support/ReadWhole.h"
 
-#include "MediaMaker.h"
 #include "MediaDamage.h"
+#include "MediaMaker.h"
 
 #include <unistd.h>
 
@@ -75,7 +75,8 @@ TEST_F(FileRepairTest, WritesNothingUnlessTheCopyChecksOk) {
         TMessage why;
     };
     std::vector<Case> cases;
-    cases.push_back({"still damaged", Only(std::make_unique<WritesBytes>(ReadWhole(Path("cut.wav")))),
+    cases.push_back({"still damaged",
+                     Only(std::make_unique<WritesBytes>(ReadWhole(Path("cut.wav")))),
                      MsgRepairStillDamaged});
     cases.push_back(
         {"refused", Only(std::make_unique<WritesBytes>("", Answer::Refuse)), MsgRepairSampleData});
@@ -96,8 +97,9 @@ TEST_F(FileRepairTest, WritesNothingUnlessTheCopyChecksOk) {
 // A strategy that can only give back what is left has its copy kept while the copy still
 // opens, and the outcome says it is partly repaired; a copy with no structure left is not kept.
 TEST_F(FileRepairTest, KeepsAPartialCopyOnlyWhileItOpens) {
-    const TRepairOutcome partial = Repair(
-        "cut.wav", Only(std::make_unique<WritesBytes>(ReadWhole(Path("cut.wav")), Answer::Partial)));
+    const TRepairOutcome partial =
+        Repair("cut.wav",
+               Only(std::make_unique<WritesBytes>(ReadWhole(Path("cut.wav")), Answer::Partial)));
     EXPECT_EQ(partial.Result, Kind::PartlyRepaired);
     EXPECT_EQ(ReadWhole(Path("[Repaired]cut.wav")), ReadWhole(Path("cut.wav")));
 

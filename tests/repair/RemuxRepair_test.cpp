@@ -155,7 +155,8 @@ TEST_F(RemuxRepairTest, TimestampsThatGoBackFollowOn) {
     const std::atomic<bool> stop{false};
     const std::function<void(std::int64_t)> progress;
     const std::string path = Path("joined.ts");
-    const TRepairInput input{path, fd, bytes, before, stop, progress};
+    const TRepairReferences references;
+    const TRepairInput input{path, fd, bytes, before, stop, progress, references};
     TRemuxRepair remux;
     ASSERT_TRUE(remux.Takes(input));
     const TRepairAnswer answer = remux.Repair(input, out);

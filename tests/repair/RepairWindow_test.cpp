@@ -8,8 +8,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QImage>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
@@ -98,7 +98,8 @@ TEST_F(RepairWindow, RepairsOnlyTheSelectedRows) {
 TEST_F(RepairWindow, NeverReplacesAQueuedFile) {
     TruncateFile(Folder.Path("whole.wav"), Folder.Path("cut.wav"), 0.6);
     TruncateFile(Folder.Path("whole.wav"), Folder.Path("[Repaired]cut.wav"), 0.5);
-    const std::int64_t size = QFileInfo(QString::fromStdString(Folder.Path("[Repaired]cut.wav"))).size();
+    const std::int64_t size =
+        QFileInfo(QString::fromStdString(Folder.Path("[Repaired]cut.wav"))).size();
     AddFiles({Folder.Path("cut.wav"), Folder.Path("[Repaired]cut.wav")});
     RepairAndWait();
     EXPECT_EQ(Row(0), "无法修复：副本会替换队列中的文件");

@@ -53,14 +53,16 @@ TEST(RepairWords, RowSaysBeforeAndAfter) {
          "损坏：图片不完整 → 已修复：可以显示", TCheckResult::Kind::Ok},
         {"partly", Outcome(Kind::PartlyRepaired, picture, picture),
          "损坏：图片不完整 → 部分修复：可以显示或播放剩下的部分", TCheckResult::Kind::Damaged},
-        {"sample data", Outcome(Kind::NotRepaired, Truncated(10), std::nullopt, {MsgRepairSampleData, {}}),
+        {"sample data",
+         Outcome(Kind::NotRepaired, Truncated(10), std::nullopt, {MsgRepairSampleData, {}}),
          "损坏：截断 → 无法修复：音视频数据损坏，可播放但有缺陷", TCheckResult::Kind::Damaged},
-        {"not needed", Outcome(Kind::NotNeeded, TCheckResult{}, std::nullopt),
-         "无需修复：文件正常", TCheckResult::Kind::Ok},
+        {"not needed", Outcome(Kind::NotNeeded, TCheckResult{}, std::nullopt), "无需修复：文件正常",
+         TCheckResult::Kind::Ok},
         {"stopped", Outcome(Kind::Stopped, Truncated(10), std::nullopt, {MsgRepairStopped, {}}),
          "未修复：修复已停止", TCheckResult::Kind::Damaged},
         {"would replace a queued file",
-         Outcome(Kind::NotRepaired, TCheckResult{}, std::nullopt, {MsgRepairWouldReplaceQueued, {}}),
+         Outcome(Kind::NotRepaired, TCheckResult{}, std::nullopt,
+                 {MsgRepairWouldReplaceQueued, {}}),
          "无法修复：副本会替换队列中的文件", TCheckResult::Kind::Unreadable},
     };
     const TMessageList messages = CreateMessageList();
@@ -81,8 +83,8 @@ TEST(RepairWords, DetailSaysWhatWasDoneAndWhatTheCopyHeld) {
     EXPECT_EQ(DescribeRepair(repaired, messages).Detail,
               "重建了索引（1,204 项）\n去掉了末尾不完整的 311 字节\n/out/[Repaired]clip.avi");
 
-    TRepairOutcome still = Outcome(Kind::NotRepaired, Truncated(10), Truncated(10),
-                                   {MsgRepairStillDamaged, {}});
+    TRepairOutcome still =
+        Outcome(Kind::NotRepaired, Truncated(10), Truncated(10), {MsgRepairStillDamaged, {}});
     still.Done = {{MsgRepairDidSizes, {}}};
     const std::string detail = DescribeRepair(still, messages).Detail;
     EXPECT_EQ(detail.rfind("修正了文件头中声明的大小\n损坏：文件被截断", 0), 0u) << detail;

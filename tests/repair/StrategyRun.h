@@ -6,7 +6,7 @@
 
 // One strategy run on a file by itself, outside the engine, its copy read back: for the exact
 // bytes of a repair whatever the content check says of the input. before is the check's verdict
-// the strategy is given.
+// the strategy is given, references the recordings it may take what the file lost from.
 struct StrategyRun {
     bool Taken = false;
     TRepairAnswer Answer;
@@ -14,4 +14,5 @@ struct StrategyRun {
 };
 
 StrategyRun RunStrategy(TRepairStrategy& strategy, const std::string& path,
-                        const std::string& scratch, const TCheckResult& before = {});
+                        const std::string& scratch, const TCheckResult& before = {},
+                        const TRepairReferences& references = {});
