@@ -17,7 +17,7 @@ _velmora_cli() {
         mapfile -t COMPREPLY < <(compgen -d -- "$cur")
         return
         ;;
-    --csv | --html)
+    --csv | --html | --reference)
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return
         ;;
@@ -27,7 +27,7 @@ _velmora_cli() {
         case $command in
         check) options+=" --csv --html" ;;
         fix) options+=" --output --no-copies --verify --salvage --continue-after-failure" ;;
-        repair) options+=" --output" ;;
+        repair) options+=" --output --reference" ;;
         report) options+=" --csv --html" ;;
         esac
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

@@ -76,6 +76,7 @@ std::optional<std::string> ReadOption(const std::string& option, TArgumentReader
         {"--csv", &options.CsvPath},
         {"--html", &options.HtmlPath},
         {"--output", &options.Output.OutputDirectory},
+        {"--reference", &options.Reference},
     };
     const auto file = files.find(option);
     if (file == files.end()) {
@@ -99,6 +100,9 @@ std::optional<std::string> OptionFits(const std::string& option, CliCommand comm
     }
     if (option == "--output" && command != CliCommand::Fix && command != CliCommand::Repair) {
         return option + " is an option of fix and repair";
+    }
+    if (option == "--reference" && command != CliCommand::Repair) {
+        return option + " is an option of repair";
     }
     if (CheckOnly(option) && command != CliCommand::Check) {
         return option + " is an option of check";
@@ -220,6 +224,9 @@ Options of fix:
                          still 1)
 Options of repair:
   --output DIR           write the copies to DIR instead of beside each input
+  --reference FILE       rebuild an MP4 or MOV that lost its index from FILE, a healthy recording
+                         made by the same device with the same settings (default: one that fits
+                         among the other files given)
 Options of report merge:
   --csv FILE, --html FILE, --json
 Options of every command:

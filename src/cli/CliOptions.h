@@ -15,6 +15,9 @@ struct TCliOptions {
     // The fix run's and the repair's copies: beside each input unless --output names a folder;
     // no fix-run copies with --no-copies.
     TOutputOptions Output;
+    // repair: the healthy recording from the same device that an MP4 without its index is rebuilt
+    // from; without one it is picked from the other files given.
+    std::string Reference;
     std::string CsvPath;
     std::string HtmlPath;
     bool Json = false;

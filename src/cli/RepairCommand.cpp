@@ -71,13 +71,15 @@ QByteArray RepairJsonLine(const std::string& path, const TRepairOutcome& outcome
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-std::vector<TRepairJob> Jobs(const std::vector<std::string>& paths, const TOutputOptions& output) {
+std::vector<TRepairJob> Jobs(const std::vector<std::string>& paths, const TCliOptions& options) {
     std::vector<TRepairJob> jobs;
     for (const std::string& path : paths) {
         const std::size_t slash = path.find_last_of('/');
         const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-        jobs.push_back({path, OutputPathFor(RepairedPrefix, path.substr(0, nameStart),
-                                            path.substr(nameStart), output)});
+        jobs.push_back({path,
+                        OutputPathFor(RepairedPrefix, path.substr(0, nameStart),
+                                      path.substr(nameStart), options.Output),
+                        options.Reference});
     }
     return jobs;
 }
@@ -100,20 +102,20 @@ int RunRepairCommand(const TCliOptions& options, PictureCheck& pictures) {
         status.FileLine(index + 1, static_cast<int>(paths.size()),
                         paths[static_cast<std::size_t>(index)]);
     });
-    QObject::connect(&worker, &TRepairWorker::FileRepaired, &loop,
-                     [&](int index, const TRepairOutcome& outcome) {
-                         const std::string& path = paths[static_cast<std::size_t>(index)];
-                         const TVerdictWords words = DescribeRepair(outcome, messages);
-                         if (options.Json) {
-                             std::printf("%s\n",
-                                         RepairJsonLine(path, outcome, words, messages).constData());
-                         } else {
-                             std::printf("%s: %s\n", path.c_str(), words.Sentence.c_str());
-                         }
-                         std::fflush(stdout);
-                         allGood = allGood && (outcome.Result == TRepairOutcome::Kind::Repaired ||
-                                               outcome.Result == TRepairOutcome::Kind::NotNeeded);
-                     });
+    QObject::connect(
+        &worker, &TRepairWorker::FileRepaired, &loop,
+        [&](int index, const TRepairOutcome& outcome) {
+            const std::string& path = paths[static_cast<std::size_t>(index)];
+            const TVerdictWords words = DescribeRepair(outcome, messages);
+            if (options.Json) {
+                std::printf("%s\n", RepairJsonLine(path, outcome, words, messages).constData());
+            } else {
+                std::printf("%s: %s\n", path.c_str(), words.Sentence.c_str());
+            }
+            std::fflush(stdout);
+            allGood = allGood && (outcome.Result == TRepairOutcome::Kind::Repaired ||
+                                  outcome.Result == TRepairOutcome::Kind::NotNeeded);
+        });
     QObject::connect(&worker, &TRepairWorker::Finished, &loop, [&](bool wasStopped) {
         stopped = wasStopped;
         loop.quit();
@@ -125,7 +127,8 @@ int RunRepairCommand(const TCliOptions& options, PictureCheck& pictures) {
         }
     });
     interruptions.start(InterruptPollMs);
-    worker.Start(Jobs(paths, options.Output));
+    // Every file given may serve another as its reference recording.
+    worker.Start(Jobs(paths, options), paths);
     loop.exec();
     if (stopped) {
         status.Message("interrupted");

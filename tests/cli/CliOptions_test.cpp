@@ -26,8 +26,7 @@ TEST_P(CliOptionsRefused, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CliOptionsRefused,
     testing::Values(
-        RefusedCase{{}, "no command given"},
-        RefusedCase{{"mend", "a.mp4"}, "unknown command mend"},
+        RefusedCase{{}, "no command given"}, RefusedCase{{"mend", "a.mp4"}, "unknown command mend"},
         RefusedCase{{"repair", "--verify", "a.mp3"}, "--verify is an option of fix"},
         RefusedCase{{"check", "--continue-after-failure", "a.mp3"},
                     "--continue-after-failure is an option of fix"},
@@ -40,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"fix", "a.mp3", "--output", ""}, "--output needs a value"},
         RefusedCase{{"check", "--verify", "a.mp3"}, "--verify is an option of fix"},
         RefusedCase{{"check", "--output", "d", "a.mp3"}, "--output is an option of fix and repair"},
+        RefusedCase{{"fix", "--reference", "r.mp4", "a.mp4"}, "--reference is an option of repair"},
+        RefusedCase{{"repair", "a.mp4", "--reference"}, "--reference needs a value"},
         RefusedCase{{"fix", "--csv", "r.csv", "a.mp3"},
                     "--csv writes the report of a check or a merge"},
         RefusedCase{{"report", "merge"}, "report merge needs the .jsonl files to merge"},
@@ -70,10 +71,14 @@ TEST(CliOptions, RepairWritesBesideTheInputsOrIntoTheOutputFolder) {
     ASSERT_TRUE(beside.Options) << beside.Error;
     EXPECT_EQ(beside.Options->Command, CliCommand::Repair);
     EXPECT_EQ(beside.Options->Output.OutputDirOption, 0);
-    const TCliParse folder = ParseCliArguments({"repair", "--output", "out", "a.mp3", "--json"});
+    EXPECT_EQ(beside.Options->Reference, "");
+    const TCliParse folder = ParseCliArguments(
+        {"repair", "--output", "out", "a.mp4", "--reference", "ref\xFF.mp4", "--json"});
     ASSERT_TRUE(folder.Options) << folder.Error;
     EXPECT_EQ(folder.Options->Output.OutputDirOption, 1);
     EXPECT_EQ(folder.Options->Output.OutputDirectory, "out");
+    EXPECT_EQ(folder.Options->Reference, "ref\xFF.mp4");
+    EXPECT_EQ(folder.Options->Paths, std::vector<std::string>{"a.mp4"});
     EXPECT_TRUE(folder.Options->Json);
 }
 
