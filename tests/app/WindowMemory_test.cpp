@@ -49,6 +49,21 @@ TEST_F(WindowMemoryWindow, PlaceSizeAndAddFolderComeBackAtTheNextStart) {
     }
 }
 
+// A place kept partly past the screen's edge (from a larger screen, or another scale) opens
+// whole on the screen, at its kept size.
+TEST_F(WindowMemoryWindow, APlacePartlyOffTheScreenOpensWholeOnIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    TWindowMemory memory;
+    memory.Left = screen.right() - 100;
+    memory.Top = screen.top() + 10;
+    memory.Width = 560;
+    memory.Height = 420;
+    SaveWindowMemory(Folder.Folder(), memory);
+    StartAndShow();
+    EXPECT_EQ(MainForm().size(), QSize(560, 420));
+    EXPECT_TRUE(screen.contains(MainForm().geometry())) << screen.width() << "x" << screen.height();
+}
+
 TEST_F(WindowMemoryWindow, APlaceOnNoScreenOpensCentred) {
     const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
     TWindowMemory memory;

@@ -2,12 +2,12 @@
 
 #include "app/MainFormLayout.h"
 #include "app/RunFailuresText.h"
+#include "app/WindowPlace.h"
 #include "app/gui/LanguageSwitch.h"
 #include "app/gui/SkinSwitch.h"
 #include "app/gui/UnitSplash.h"
 #include "check/gui/CheckColumn.h"
 #include "check/gui/CheckRun.h"
-#include "repair/gui/RepairRun.h"
 #include "platform/AppError.h"
 #include "platform/ErrorReport.h"
 #include "platform/Random.h"
@@ -17,6 +17,7 @@
 #include "queue/gui/ActivityPanel.h"
 #include "queue/gui/QueueDrop.h"
 #include "queue/gui/RunEndLine.h"
+#include "repair/gui/RepairRun.h"
 #include "settings/OutputOptionsStore.h"
 #include "settings/WindowMemory.h"
 #include "settings/gui/Unit2.h"
@@ -276,8 +277,8 @@ void TMainForm::SaveOutputOptions() {
     ::SaveOutputOptions(m_state.ProgramFolder, m_state.OutputOptions);
 }
 
-// Where the window was when it last closed, unless that place is on no screen now (one since
-// unplugged): then it stays centred.
+// Where the window was when it last closed, fitted into the screen its title bar is on, unless
+// that place is on no screen now (one since unplugged): then it stays centred.
 void TMainForm::RestoreWindowMemory() {
     const TWindowMemory memory = LoadWindowMemory(m_state.ProgramFolder);
     m_platform.dialogs.SetFilesFolder(memory.AddFolder);
@@ -288,12 +289,13 @@ void TMainForm::RestoreWindowMemory() {
     // The top left corner, where the title bar is grabbed, must be on a screen.
     const QRect grip(place.topLeft(), QSize(std::min(place.width(), 100), 30));
     const QList<QScreen*> screens = QGuiApplication::screens();
-    if (std::none_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
-            return screen->availableGeometry().intersects(grip);
-        })) {
+    const auto screen = std::find_if(screens.begin(), screens.end(), [&](const QScreen* each) {
+        return each->availableGeometry().intersects(grip);
+    });
+    if (screen == screens.end()) {
         return;
     }
-    setGeometry(place);
+    setGeometry(FitOnScreen(place, (*screen)->availableGeometry(), minimumSize()));
     if (memory.Maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
