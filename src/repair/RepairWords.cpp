@@ -52,10 +52,21 @@ std::string Repaired(const TRepairOutcome& outcome, const TMessageList& messages
     return FillIn(Message(messages, MsgRepairPlayable), {ClockTime(plays)});
 }
 
+// The copy's words, with the reference recording it was rebuilt from where it was.
+std::string RepairedWithReference(const TRepairOutcome& outcome, const TMessageList& messages) {
+    const std::string plays = Repaired(outcome, messages);
+    for (const TRepairNote& note : outcome.Done) {
+        if (note.Message == MsgRepairDidReference && !note.Figures.empty()) {
+            return FillIn(Message(messages, MsgRepairWithReference), {plays, note.Figures[0]});
+        }
+    }
+    return plays;
+}
+
 std::string After(const TRepairOutcome& outcome, const TMessageList& messages) {
     switch (outcome.Result) {
     case Kind::Repaired:
-        return Repaired(outcome, messages);
+        return RepairedWithReference(outcome, messages);
     case Kind::PartlyRepaired:
         return Message(messages, MsgRepairPartly);
     case Kind::NotNeeded:
@@ -96,12 +107,11 @@ std::string NoteText(const TRepairNote& note, const TMessageList& messages) {
 TVerdictWords DescribeRepair(const TRepairOutcome& outcome, const TMessageList& messages) {
     const std::string after = After(outcome, messages);
     // Nothing was known of the file before: no arrow.
-    const bool beforeKnown = outcome.Result != Kind::NotNeeded &&
-                             outcome.Result != Kind::Stopped &&
+    const bool beforeKnown = outcome.Result != Kind::NotNeeded && outcome.Result != Kind::Stopped &&
                              outcome.Refusal.Message != MsgRepairWouldReplaceQueued;
-    const std::string sentence =
-        beforeKnown ? FillIn(Message(messages, MsgRepairRow), {Before(outcome.Before, messages), after})
-                    : after;
+    const std::string sentence = beforeKnown ? FillIn(Message(messages, MsgRepairRow),
+                                                      {Before(outcome.Before, messages), after})
+                                             : after;
     return {sentence, Detail(outcome, messages)};
 }
 

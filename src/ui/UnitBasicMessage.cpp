@@ -66,6 +66,8 @@ TMessageList CreateMessageList() {
     list[MsgRunEndFailedFilesMore] = "；失败：%1 等 %2 个";
     list[MsgRetryNothing] = "没有失败或停止的文件可重试";
     list[MsgRepairWouldReplaceQueued] = "无法修复：副本会替换队列中的文件";
+    list[MsgRepairWithReference] = "%1（参考：%2）";
+    list[MsgReferenceFilter] = "录像文件";
     return list;
 }
 

@@ -85,6 +85,10 @@ enum TMessage : std::size_t {
     MsgRetryNothing,
     // A repair that would replace a queued file.
     MsgRepairWouldReplaceQueued,
+    // A copy rebuilt from a reference recording, with the reference's name; the open dialog's
+    // label for the recordings a reference is chosen from.
+    MsgRepairWithReference,
+    MsgReferenceFilter,
     MessageCount
 };
 

@@ -80,7 +80,8 @@ TEST_F(MainFormMenu, MenusFollowTheirOrder) {
     };
     EXPECT_EQ(names("File1"), (QStringList{"AddFile1", "DeleteFile1", "N2", "Close1"}));
     EXPECT_EQ(names("Control1"), (QStringList{"menuFix", "ConverttoWave1", "menuRetryFailed",
-                                              "menuCheck", "menuSaveReport", "menuRepair"}));
+                                              "menuCheck", "menuSaveReport", "menuRepair",
+                                              "menuChooseReference"}));
     EXPECT_EQ(names("Option1"), (QStringList{"Preferences1", "MenuSkin1", "MenuLanguage"}));
     EXPECT_EQ(names("Help"),
               (QStringList{"MenuContent", "Homepage1", "EMail1", "N1", "More3", "About"}));

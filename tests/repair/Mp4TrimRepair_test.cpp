@@ -138,9 +138,10 @@ TEST_F(Mp4TrimRepairTest, RefusesAFileWithoutItsIndex) {
         const TCheckResult before;
         const std::atomic<bool> stop{false};
         const std::function<void(std::int64_t)> progress;
+        const TRepairReferences references;
         const std::string path = Path(name);
-        EXPECT_FALSE(
-            TMp4TrimRepair().Takes({path, file.Fd(), file.Bytes(), before, stop, progress}));
+        EXPECT_FALSE(TMp4TrimRepair().Takes(
+            {path, file.Fd(), file.Bytes(), before, stop, progress, references}));
     }
 }
 

@@ -94,6 +94,32 @@ TEST_F(RepairWindow, RepairsOnlyTheSelectedRows) {
     EXPECT_EQ(Row(1), "无需修复：文件正常");
 }
 
+// The reference recording is asked for with the recordings' patterns; choosing one repairs the
+// selected rows at once, a cancelled dialog repairs nothing. The rows' own menu holds both
+// commands.
+TEST_F(RepairWindow, ChoosingAReferenceRepairsTheSelectedRows) {
+    TruncateFile(Folder.Path("whole.wav"), Folder.Path("cut.wav"), 0.6);
+    AddFiles({Folder.Path("cut.wav"), Folder.Path("whole.wav")});
+    auto* choose = Find<QAction>("menuChooseReference");
+    EXPECT_TRUE(Find<QMenu>("Control1")->actions().contains(choose));
+    EXPECT_EQ(Lv->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(Lv->actions(), (QList<QAction*>{Repair, choose}));
+    SelectRows(Lv, {0});
+    const std::size_t asked = Fake.dialogs.Filters.size();
+    choose->trigger();
+    EXPECT_FALSE(Panel1->isVisible());
+    EXPECT_EQ(Row(0), "");
+    ASSERT_EQ(Fake.dialogs.Filters.size(), asked + 1);
+    EXPECT_TRUE(Fake.dialogs.Filters.back().startsWith("录像文件|*.mp4;*.MP4;*.mov;"));
+
+    Fake.dialogs.NextFiles.push_back(std::vector<std::string>{Folder.Path("whole.wav")});
+    choose->trigger();
+    ASSERT_TRUE(Panel1->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel1->isVisible(); }, 60'000));
+    EXPECT_TRUE(Row(0).startsWith("损坏：截断 → 已修复"));
+    EXPECT_EQ(Row(1), "");
+}
+
 // A copy that would take the place of a queued file is not written: that file stays.
 TEST_F(RepairWindow, NeverReplacesAQueuedFile) {
     TruncateFile(Folder.Path("whole.wav"), Folder.Path("cut.wav"), 0.6);

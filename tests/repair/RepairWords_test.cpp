@@ -38,6 +38,15 @@ TRepairOutcome Outcome(Kind result, TCheckResult before, std::optional<TCheckRes
     return outcome;
 }
 
+TRepairOutcome Rebuilt(const char* reference) {
+    TCheckResult noIndex;
+    noIndex.Verdict = TCheckResult::Kind::Damaged;
+    noIndex.Why = TCheckResult::Cause::MissingIndex;
+    TRepairOutcome outcome = Outcome(Kind::Repaired, noIndex, Plays(95));
+    outcome.Done = {{MsgRepairDidReference, {reference}}};
+    return outcome;
+}
+
 // The row says what the file was and what its copy is, and takes the icon of what is true of
 // the copy on disk; a file that needed nothing and a stop have no arrow.
 TEST(RepairWords, RowSaysBeforeAndAfter) {
@@ -60,6 +69,8 @@ TEST(RepairWords, RowSaysBeforeAndAfter) {
          TCheckResult::Kind::Ok},
         {"stopped", Outcome(Kind::Stopped, Truncated(10), std::nullopt, {MsgRepairStopped, {}}),
          "未修复：修复已停止", TCheckResult::Kind::Damaged},
+        {"rebuilt from a reference", Rebuilt("ref %2.mp4"),
+         "损坏：缺少索引 → 已修复：可播放 00:01:35（参考：ref %2.mp4）", TCheckResult::Kind::Ok},
         {"would replace a queued file",
          Outcome(Kind::NotRepaired, TCheckResult{}, std::nullopt,
                  {MsgRepairWouldReplaceQueued, {}}),

@@ -71,6 +71,8 @@ void TMainForm::CreateMainMenu() {
         item(Control1, "menuSaveReport", "保存报告", 0, -1, &TMainForm::menuSaveReportClick);
     menuSaveReport->setEnabled(false);
     item(Control1, "menuRepair", "修复损坏文件", Qt::Key_F8, 10, &TMainForm::menuRepairClick);
+    item(Control1, "menuChooseReference", "选择参考文件…", 0, -1,
+         &TMainForm::menuChooseReferenceClick);
 
     QMenu* Option1 = submenu(MainMenu, "Option1", "选项");
     item(Option1, "Preferences1", "偏爱...", Qt::Key_F9, 7, &TMainForm::Preferences1Click);

@@ -90,6 +90,7 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
                                          m_state.ProgramFolder + "OK.wav");
     CreateCheck();
     CreateRepair();
+    CreateRowMenu();
     FormCreate();
 }
 

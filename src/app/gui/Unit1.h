@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -71,8 +72,10 @@ public slots:
     // The content check and its report.
     void menuCheckClick();
     void menuSaveReportClick();
-    // Repair of the selected rows, or of every row, into "[Repaired]" copies.
+    // Repair of the selected rows, or of every row, into "[Repaired]" copies; the reference
+    // recording the selected rows are rebuilt from.
     void menuRepairClick();
+    void menuChooseReferenceClick();
     void Label2MouseMove();
     void Label2MouseLeave();
     void Timer2Timer();
@@ -132,6 +135,9 @@ private:
     bool BackgroundActive() const;
     void CheckEnded();
     void CreateRepair();
+    void CreateRowMenu();
+    std::vector<int> SelectedRows() const;
+    void StartRepair(std::vector<int> rows);
     void RepairEnded();
     // Every step of the show and close sequences runs on its own: a failing step is reported
     // and the later ones still run.

@@ -7,10 +7,9 @@
 #include "repair/RepairWords.h"
 #include "settings/OutputOptions.h"
 
-TRepairRun::TRepairRun(Jpeg& jpeg, FixRunRows& rows, TCheckColumn& column,
-                       FixRunDisplay& display, TActivityPanel& panel,
-                       const TOutputOptions& options, const TMessageList& messages,
-                       QObject* parent)
+TRepairRun::TRepairRun(Jpeg& jpeg, FixRunRows& rows, TCheckColumn& column, FixRunDisplay& display,
+                       TActivityPanel& panel, const TOutputOptions& options,
+                       const TMessageList& messages, QObject* parent)
     : QObject(parent), m_rows(rows), m_column(column), m_panel(panel), m_options(options),
       m_messages(messages), m_progress(display), m_pictures(jpeg), m_worker(m_pictures) {
     connect(
@@ -22,8 +21,7 @@ TRepairRun::TRepairRun(Jpeg& jpeg, FixRunRows& rows, TCheckColumn& column,
         Qt::QueuedConnection);
     connect(
         &m_worker, &TRepairWorker::Progress, this,
-        [this](int index, qint64 done) { m_progress.Progress(index, done); },
-        Qt::QueuedConnection);
+        [this](int index, qint64 done) { m_progress.Progress(index, done); }, Qt::QueuedConnection);
     connect(&m_worker, &TRepairWorker::FileRepaired, this, &TRepairRun::OnFileRepaired,
             Qt::QueuedConnection);
     connect(&m_worker, &TRepairWorker::Finished, this, &TRepairRun::OnFinished,
@@ -51,8 +49,15 @@ void TRepairRun::Start(std::vector<int> rows) {
     for (const int row : m_jobRows) {
         const std::string directory = m_rows.RowDirectory(row);
         const std::string file = m_rows.RowFile(row);
-        m_paths.push_back(directory + file);
-        jobs.push_back({directory + file, OutputPathFor(RepairedPrefix, directory, file, m_options)});
+        const std::string path = directory + file;
+        m_paths.push_back(path);
+        const auto chosen = m_references.find(path);
+        jobs.push_back({path, OutputPathFor(RepairedPrefix, directory, file, m_options),
+                        chosen == m_references.end() ? std::string() : chosen->second});
+    }
+    std::vector<std::string> queued;
+    for (int row = 0; row < m_rows.RowCount(); ++row) {
+        queued.push_back(m_rows.RowDirectory(row) + m_rows.RowFile(row));
     }
     m_repaired = 0;
     m_notRepaired.clear();
@@ -60,7 +65,13 @@ void TRepairRun::Start(std::vector<int> rows) {
     m_column.Show();
     m_panel.SetTitle("修复损坏文件");
     m_progress.Begin(m_paths);
-    m_worker.Start(std::move(jobs));
+    m_worker.Start(std::move(jobs), std::move(queued));
+}
+
+void TRepairRun::ChooseReference(const std::vector<int>& rows, const std::string& reference) {
+    for (const int row : rows) {
+        m_references[m_rows.RowDirectory(row) + m_rows.RowFile(row)] = reference;
+    }
 }
 
 void TRepairRun::OnFileRepaired(int index, const TRepairOutcome& outcome) {

@@ -6,6 +6,7 @@
 #include "ui/UnitBasicMessage.h"
 
 #include <QObject>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,16 @@ class TRepairRun final : public QObject {
 
 public:
     TRepairRun(Jpeg& jpeg, FixRunRows& rows, TCheckColumn& column, FixRunDisplay& display,
-               TActivityPanel& panel, const TOutputOptions& options,
-               const TMessageList& messages, QObject* parent = nullptr);
+               TActivityPanel& panel, const TOutputOptions& options, const TMessageList& messages,
+               QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TRepairRun)
 
     // Repairs these rows, top to bottom; none given: every row. An empty queue does nothing.
+    // A file that needs a reference recording takes the one chosen for it, or one that fits
+    // among the other queued files.
     void Start(std::vector<int> rows);
+    // Keeps reference as the recording these rows' files are rebuilt from, from now on.
+    void ChooseReference(const std::vector<int>& rows, const std::string& reference);
     void Stop() { m_worker.Stop(); }
     bool Active() const { return m_active; }
 
@@ -65,4 +70,6 @@ private:
     int m_repaired = 0;
     std::vector<std::string> m_notRepaired;
     std::string m_folder;
+    // The references chosen, by the path of the file each serves.
+    std::map<std::string, std::string> m_references;
 };
