@@ -145,10 +145,14 @@ openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 1
 
-HOME="$home" XDG_CONFIG_HOME="$work/config" PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb \
-    DBUS_SESSION_BUS_ADDRESS=disabled: "$program/velmora" >"$work/velmora.log" 2>&1 &
-velmora=$!
-pids+=("$velmora")
+# Starts the program; its arguments are further variables of its environment.
+start_velmora() {
+    env HOME="$home" XDG_CONFIG_HOME="$work/config" PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb \
+        DBUS_SESSION_BUS_ADDRESS=disabled: "$@" "$program/velmora" >>"$work/velmora.log" 2>&1 &
+    velmora=$!
+    pids+=("$velmora")
+}
+start_velmora
 
 # --- Helpers ------------------------------------------------------------------------------------
 # The id of the visible window whose title matches, once there is one.
@@ -236,7 +240,7 @@ menu() {
 
 # Queues files through the add dialog: add_files <folder> <name>...
 add_files() {
-    local folder=$1 names=""
+    local folder=$1 names="" name
     shift
     for name in "$@"; do
         names+="\"$name\" "
@@ -322,10 +326,13 @@ main_shot main-check check
 mkdir -p "$home/Fixed/[Fixed]locked.avi/kept"
 xdotool windowactivate --sync "$main"
 xdotool key F5
-summary=$(find_window '^Velmora$')
-shot run-summary "$summary" run-summary
-keys Return
-gone_window '^Velmora$' "$summary"
+# The summary box comes first when a file lost data; without the worn card only the failure.
+if [ -f "$work/mnt/media.bin" ]; then
+    summary=$(find_window '^Velmora$')
+    shot run-summary "$summary" run-summary
+    keys Return
+    gone_window '^Velmora$' "$summary"
+fi
 failure=$(find_window '^Velmora$')
 shot run-failure "$failure"
 keys Return
@@ -383,4 +390,39 @@ keys Escape
 
 kill "$velmora"
 wait "$velmora" || true
+
+# --- Every skin's look at 1x and 2x -------------------------------------------------------------
+# The first-run look, two of the menu's skins, the dark one and the high-contrast one: the main
+# window with checked rows (one selected), the tools menu, Preferences' output page and About.
+mkdir -p "$out/skins"
+for scale in 1 2; do
+    for skin in 1 XPBlue MacOS Dark HighContrast; do
+        printf '[data]\r\nskinfile=%s\r\n' "$skin" >"$program/Velmora_skinfile.ini"
+        start_velmora QT_SCALE_FACTOR="$scale"
+        main=$(find_window '^Velmora Media Repair Studio$')
+        gone_window '^形式溅$'
+        name="skins/${skin/#1/first-run}-${scale}x"
+        add_files "$home/Clips" "${clips[@]}"
+        keys F7
+        sleep 4
+        keys Home Down
+        main_shot "$name-main"
+        menu 2
+        shot_over "$name-tools-menu" "$main"
+        keys Escape Escape
+        keys F9
+        prefs=$(find_window '^偏爱$')
+        keys ctrl+Tab ctrl+Tab ctrl+Tab
+        shot "$name-preferences-output" "$prefs"
+        keys Escape
+        gone_window '^偏爱$'
+        menu 4 Up Return
+        about=$(find_window '^About$')
+        shot "$name-about" "$about"
+        keys Escape
+        gone_window '^About$'
+        kill "$velmora"
+        wait "$velmora" || true
+    done
+done
 echo "Pictures in $out; the manual's in $help_dir."
