@@ -29,6 +29,19 @@ std::optional<TMp4Box> ReadMp4Box(TFileBytes& file, std::int64_t offset, std::in
     return box;
 }
 
+std::vector<TMp4Box> Mp4Children(TFileBytes& file, const TMp4Box& parent) {
+    std::vector<TMp4Box> children;
+    for (std::int64_t offset = parent.DataStart; offset < parent.End;) {
+        const std::optional<TMp4Box> box = ReadMp4Box(file, offset, parent.End);
+        if (!box || box->End > parent.End) {
+            break;
+        }
+        children.push_back(*box);
+        offset = box->End;
+    }
+    return children;
+}
+
 std::optional<TMp4Box> Mp4Child(TFileBytes& file, const TMp4Box& parent, std::uint32_t type) {
     for (std::int64_t offset = parent.DataStart; offset < parent.End;) {
         const std::optional<TMp4Box> box = ReadMp4Box(file, offset, parent.End);

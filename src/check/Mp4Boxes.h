@@ -28,6 +28,8 @@ struct TMp4Box {
 // The box at offset; its end may lie past limit, which the caller judges. A size of 0 runs to
 // limit.
 std::optional<TMp4Box> ReadMp4Box(TFileBytes& file, std::int64_t offset, std::int64_t limit);
+// The boxes directly inside parent, in order, up to the first that does not end within it.
+std::vector<TMp4Box> Mp4Children(TFileBytes& file, const TMp4Box& parent);
 // The child of the given type inside parent, whose end lies within it.
 std::optional<TMp4Box> Mp4Child(TFileBytes& file, const TMp4Box& parent, std::uint32_t type);
 // The box at the end of the path of child types from box.

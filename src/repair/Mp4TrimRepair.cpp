@@ -35,20 +35,6 @@ bool Container(std::uint32_t type) {
     return false;
 }
 
-// The boxes directly inside parent, in order.
-std::vector<TMp4Box> Children(TFileBytes& file, const TMp4Box& parent) {
-    std::vector<TMp4Box> children;
-    for (std::int64_t offset = parent.DataStart; offset < parent.End;) {
-        const std::optional<TMp4Box> box = ReadMp4Box(file, offset, parent.End);
-        if (!box || box->End > parent.End) {
-            break;
-        }
-        children.push_back(*box);
-        offset = box->End;
-    }
-    return children;
-}
-
 std::optional<TMp4Box> SampleTable(TFileBytes& file, const TMp4Box& trak) {
     const std::optional<TMp4Box> minf = Mp4Path(file, trak, {"mdia", "minf"});
     if (trak.Type != Mp4Type("trak") || !minf || !Mp4SelfContained(file, *minf)) {
@@ -63,7 +49,7 @@ public:
     MoviePlan(TFileBytes& file, const TMp4Box& moov) {
         const std::optional<TMp4Box> mvhd = Mp4Child(file, moov, Mp4Type("mvhd"));
         MovieScale = mvhd ? HeaderTimeScale(file, *mvhd).value_or(0) : 0;
-        for (const TMp4Box& trak : Children(file, moov)) {
+        for (const TMp4Box& trak : Mp4Children(file, moov)) {
             const std::optional<TMp4Box> stbl = SampleTable(file, trak);
             const std::optional<TMp4Box> tkhd = Mp4Child(file, trak, Mp4Type("tkhd"));
             if (!stbl || !tkhd) {
@@ -132,7 +118,7 @@ public:
             track = found == m_movie.Tracks.end() ? nullptr : &found->second;
         }
         std::string payload;
-        for (const TMp4Box& child : Children(m_file, box)) {
+        for (const TMp4Box& child : Mp4Children(m_file, box)) {
             const std::string written = Write(child, track);
             if (written.empty()) {
                 return {};

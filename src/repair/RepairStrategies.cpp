@@ -6,6 +6,7 @@
 #include "repair/RepairStrategy.h"
 #include "repair/WaveRepair.h"
 
+#include "repair/Mp4FragmentRepair.h"
 #include "repair/Mp4TrimRepair.h"
 #include "repair/RemuxRepair.h"
 
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<TRepairStrategy>> CreateRepairStrategies() {
     strategies.push_back(std::make_unique<TAviRepair>());
     strategies.push_back(std::make_unique<TAiffRepair>());
     strategies.push_back(std::make_unique<TMp4TrimRepair>());
+    strategies.push_back(std::make_unique<TMp4FragmentRepair>());
     strategies.push_back(std::make_unique<TMp3Repair>());
     strategies.push_back(std::make_unique<TJpegRepair>());
     strategies.push_back(std::make_unique<TGifRepair>());

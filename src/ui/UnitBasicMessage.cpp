@@ -68,6 +68,8 @@ TMessageList CreateMessageList() {
     list[MsgRepairWouldReplaceQueued] = "无法修复：副本会替换队列中的文件";
     list[MsgRepairWithReference] = "%1（参考：%2）";
     list[MsgReferenceFilter] = "录像文件";
+    list[MsgRepairDidDropFragments] = "去掉了末尾不完整的片段：%1 字节，%2 秒";
+    list[MsgRepairDidSkipDamage] = "跳过了片段之间 %1 字节的损坏数据（%2 秒）";
     return list;
 }
 

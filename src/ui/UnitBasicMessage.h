@@ -89,6 +89,9 @@ enum TMessage : std::size_t {
     // label for the recordings a reference is chosen from.
     MsgRepairWithReference,
     MsgReferenceFilter,
+    // What the repair of a fragmented MP4 dropped: bytes and seconds of media.
+    MsgRepairDidDropFragments,
+    MsgRepairDidSkipDamage,
     MessageCount
 };
 
