@@ -195,6 +195,31 @@ TEST_F(Mp4FragmentRepairTest, DropsTheIncompleteLastFragment) {
                 SecondsIn(Path("whole.mp4"), last.Start, INT64_MAX), 0.01);
 }
 
+// The segment indexes (sidx) at the front name every fragment, the lost one too: they are left
+// out, and the fragments after them move up, their data placed from their moofs.
+TEST_F(Mp4FragmentRepairTest, SegmentIndexesThatNameTheLostFragmentAreLeftOut) {
+    const std::string whole =
+        Fragmented("whole.mp4", std::string(FromMoof) + "+global_sidx" + NoIndex);
+    const std::vector<TMp4Box> indexes = TopLevel(whole, "sidx");
+    ASSERT_FALSE(indexes.empty());
+    const TMp4Box last = TopLevel(whole, "moof").back();
+    Write(Path("cut.mp4"), whole.substr(0, static_cast<std::size_t>(last.End + 100)));
+
+    const StrategyRun run = Run("cut.mp4");
+    ASSERT_TRUE(run.Taken);
+    const auto first = static_cast<std::size_t>(indexes.front().Start);
+    const auto after = static_cast<std::size_t>(indexes.back().End);
+    EXPECT_EQ(FirstDifference(run.Written,
+                              whole.substr(0, first) + whole.substr(after, last.Start - after)),
+              -1);
+    ASSERT_EQ(run.Answer.Done.size(), 2u);
+    EXPECT_EQ(run.Answer.Done[0].Message, MsgRepairDidDropFragments);
+    EXPECT_EQ(run.Answer.Done[1].Message, MsgRepairDidDropIndex);
+    EXPECT_EQ(FfmpegDecodeErrors(Path("scratch.mp4")), "");
+    EXPECT_EQ(Packets(Path("scratch.mp4")),
+              PacketsOutside(Path("whole.mp4"), last.Start, INT64_MAX));
+}
+
 // Where the moofs of the file start, and the moofs its mfra names, in order without repeats.
 std::vector<std::int64_t> MoofStarts(const std::string& bytes) {
     std::vector<std::int64_t> starts;
