@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -116,21 +118,29 @@ private:
     const std::function<void(std::int64_t)>& m_progress;
 };
 
-bool Inside(const std::pair<std::int64_t, std::int64_t>& range, const TMp4Box& box) {
-    return range.first >= box.DataStart && range.second <= box.End;
+// The starts of the media data boxes (given in file order) that hold the runs; none when a run
+// with samples lies outside them.
+std::optional<std::vector<std::int64_t>>
+Holders(const std::vector<std::pair<std::int64_t, std::int64_t>>& runs,
+        const std::vector<TMp4Box>& mediaData) {
+    std::vector<std::int64_t> holders;
+    for (const auto& [start, end] : runs) {
+        const auto after = std::upper_bound(
+            mediaData.begin(), mediaData.end(), start,
+            [](std::int64_t at, const TMp4Box& mdat) { return at < mdat.DataStart; });
+        const bool held = after != mediaData.begin() && end <= std::prev(after)->End;
+        if (start != end && !held) {
+            return std::nullopt;
+        }
+        if (start != end) {
+            holders.push_back(std::prev(after)->Start);
+        }
+    }
+    return holders;
 }
 
-// Whether every run of the fragment lies in one of the media data boxes.
-bool Whole(const TMp4Fragment& fragment, const std::vector<TMp4Box>& mediaData) {
-    return std::all_of(fragment.Data.begin(), fragment.Data.end(), [&](const auto& range) {
-        return range.first == range.second ||
-               std::any_of(mediaData.begin(), mediaData.end(),
-                           [&](const TMp4Box& mdat) { return Inside(range, mdat); });
-    });
-}
-
-// Marks each fragment kept when whole, and each media data box after the first fragment kept
-// when it holds a kept fragment's samples.
+// Marks each fragment kept when its runs all lie in media data boxes, and each media data box
+// after the first fragment kept when it holds a kept fragment's samples.
 void SortFragments(std::vector<TMp4FragmentPart>& parts) {
     std::vector<TMp4Box> mediaData;
     for (const TMp4FragmentPart& part : parts) {
@@ -138,25 +148,23 @@ void SortFragments(std::vector<TMp4FragmentPart>& parts) {
             mediaData.push_back(part.Box);
         }
     }
-    std::vector<std::pair<std::int64_t, std::int64_t>> keptData;
+    std::set<std::int64_t> holders;
     for (TMp4FragmentPart& part : parts) {
-        if (part.Box.Type == Mp4Type("moof")) {
-            const bool whole = part.Fragment && Whole(*part.Fragment, mediaData);
-            part.What = whole ? Role::Kept : Role::Dropped;
-            if (whole) {
-                keptData.insert(keptData.end(), part.Fragment->Data.begin(),
-                                part.Fragment->Data.end());
-            }
+        if (part.Box.Type != Mp4Type("moof")) {
+            continue;
+        }
+        const std::optional<std::vector<std::int64_t>> held =
+            part.Fragment ? Holders(part.Fragment->Data, mediaData) : std::nullopt;
+        part.What = held ? Role::Kept : Role::Dropped;
+        if (held) {
+            holders.insert(held->begin(), held->end());
         }
     }
     bool fragments = false;
     for (TMp4FragmentPart& part : parts) {
         fragments = fragments || part.Box.Type == Mp4Type("moof");
         if (fragments && part.Box.Type == Mp4Type("mdat")) {
-            const bool holds = std::any_of(keptData.begin(), keptData.end(), [&](const auto& r) {
-                return r.first != r.second && Inside(r, part.Box);
-            });
-            part.What = holds ? Role::Kept : Role::Dropped;
+            part.What = holders.count(part.Box.Start) != 0 ? Role::Kept : Role::Dropped;
         }
     }
 }
