@@ -169,6 +169,12 @@ void SortFragments(std::vector<TMp4FragmentPart>& parts) {
     }
 }
 
+bool SegmentHead(const TMp4FragmentPart& part) {
+    const std::uint32_t type = part.Box.Type;
+    return part.What == Role::Kept &&
+           (type == Mp4Type("styp") || type == Mp4Type("emsg") || type == Mp4Type("prft"));
+}
+
 bool Media(const TMp4FragmentPart& part) {
     return part.Box.Type == Mp4Type("moof") || part.Box.Type == Mp4Type("mdat");
 }
@@ -181,9 +187,13 @@ void SortTail(TMp4FragmentLayout& layout) {
         return Media(part) && part.What == Role::Kept;
     });
     const auto from = lastKept.base();
-    const auto tail = std::find_if(from, parts.end(), [](const auto& part) {
+    auto tail = std::find_if(from, parts.end(), [](const auto& part) {
         return part.What == Role::Dropped || part.What == Role::Unreadable;
     });
+    // A segment's own boxes before its moof (styp, emsg, prft) go with it.
+    while (tail != from && tail != parts.end() && SegmentHead(*std::prev(tail))) {
+        --tail;
+    }
     layout.TailStart = static_cast<std::size_t>(tail - parts.begin());
     for (auto part = tail; part != parts.end(); ++part) {
         if (part->What == Role::Kept) {

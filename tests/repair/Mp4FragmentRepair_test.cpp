@@ -141,14 +141,16 @@ double MediaEnd(const std::string& path) {
 
 class Mp4FragmentRepairTest : public RepairFixture {
 protected:
-    // A four-second recording in fragments of a second, laid out as flags ask; its bytes.
-    std::string Fragmented(const std::string& name, const std::string& flags) {
+    // A four-second recording in fragments of a second, laid out as flags ask, with the
+    // muxer's further options; its bytes.
+    std::string Fragmented(const std::string& name, const std::string& flags,
+                           const QStringList& options = {}) {
         MakeMedia(Path("source.mp4"), MediaKind::Mp4H264Aac, 4);
         QProcess ffmpeg;
-        ffmpeg.start("ffmpeg",
-                     {"-nostdin", "-v", "error", "-y", "-i",
-                      QString::fromStdString(Path("source.mp4")), "-c", "copy", "-movflags",
-                      QString::fromStdString(flags), QString::fromStdString(Path(name))});
+        ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y", "-i",
+                                           QString::fromStdString(Path("source.mp4")), "-c", "copy",
+                                           "-movflags", QString::fromStdString(flags)}
+                                   << options << QString::fromStdString(Path(name)));
         EXPECT_TRUE(ffmpeg.waitForFinished(60'000));
         return ReadWhole(Path(name));
     }
@@ -193,6 +195,29 @@ TEST_F(Mp4FragmentRepairTest, DropsTheIncompleteLastFragment) {
     const StrategyRun run = Run("cut.mp4");
     EXPECT_NEAR(std::stod(run.Answer.Done.at(0).Figures.at(1)),
                 SecondsIn(Path("whole.mp4"), last.Start, INT64_MAX), 0.01);
+}
+
+// The producer reference time (prft) written before each moof goes with the fragment it
+// belongs to.
+TEST_F(Mp4FragmentRepairTest, TheBoxesBeforeALostMoofGoWithIt) {
+    const std::string whole =
+        Fragmented("whole.mp4", std::string(FromMoof) + NoIndex, {"-write_prft", "wallclock"});
+    const std::vector<TMp4Box> times = TopLevel(whole, "prft");
+    const TMp4Box last = TopLevel(whole, "moof").back();
+    ASSERT_FALSE(times.empty());
+    ASSERT_EQ(times.back().End, last.Start);
+    const std::int64_t cut = last.End + 100;
+    Write(Path("cut.mp4"), whole.substr(0, static_cast<std::size_t>(cut)));
+
+    const StrategyRun run = Run("cut.mp4");
+    ASSERT_TRUE(run.Taken);
+    EXPECT_EQ(
+        FirstDifference(run.Written, whole.substr(0, static_cast<std::size_t>(times.back().Start))),
+        -1);
+    ASSERT_EQ(run.Answer.Done.size(), 1u);
+    EXPECT_EQ(run.Answer.Done[0].Message, MsgRepairDidDropFragments);
+    EXPECT_EQ(run.Answer.Done[0].Figures.at(0), std::to_string(cut - times.back().Start));
+    EXPECT_EQ(FfmpegDecodeErrors(Path("scratch.mp4")), "");
 }
 
 // The segment indexes (sidx) at the front name every fragment, the lost one too: they are left
