@@ -60,6 +60,15 @@ TMp4TrackCut FindTrackCut(TFileBytes& file, const TMp4Box& stbl, std::int64_t li
     return cut;
 }
 
+bool Mp4IndexContainer(std::uint32_t type) {
+    for (const char* name : {"moov", "trak", "mdia", "minf", "stbl", "edts"}) {
+        if (type == Mp4Type(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string Mp4BoxBytes(std::uint32_t type, const std::string& payload) {
     std::string out;
     const std::uint64_t size = payload.size() + 8;

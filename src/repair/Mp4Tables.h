@@ -27,6 +27,8 @@ struct TMp4TrackCut {
 // The samples of the table in stbl that lie whole before limit.
 TMp4TrackCut FindTrackCut(TFileBytes& file, const TMp4Box& stbl, std::int64_t limit);
 
+// Whether boxes of the type hold the index's other boxes: moov, trak, mdia, minf, stbl, edts.
+bool Mp4IndexContainer(std::uint32_t type);
 // A box of the type around payload.
 std::string Mp4BoxBytes(std::uint32_t type, const std::string& payload);
 // The box as it is in the file.

@@ -26,15 +26,6 @@ struct TrackPlan {
     std::uint64_t TrackDuration = 0;
 };
 
-bool Container(std::uint32_t type) {
-    for (const char* name : {"moov", "trak", "mdia", "minf", "stbl", "edts"}) {
-        if (type == Mp4Type(name)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::optional<TMp4Box> SampleTable(TFileBytes& file, const TMp4Box& trak) {
     const std::optional<TMp4Box> minf = Mp4Path(file, trak, {"mdia", "minf"});
     if (trak.Type != Mp4Type("trak") || !minf || !Mp4SelfContained(file, *minf)) {
@@ -110,7 +101,7 @@ public:
 
     // Empty when a table cannot be written.
     std::string Write(const TMp4Box& box, const TrackPlan* track = nullptr) {
-        if (!Container(box.Type)) {
+        if (!Mp4IndexContainer(box.Type)) {
             return Leaf(box, track);
         }
         if (box.Type == Mp4Type("trak")) {

@@ -7,6 +7,7 @@
 #include "repair/WaveRepair.h"
 
 #include "repair/Mp4FragmentRepair.h"
+#include "repair/Mp4RebuildRepair.h"
 #include "repair/Mp4TrimRepair.h"
 #include "repair/RemuxRepair.h"
 
@@ -15,6 +16,8 @@ std::vector<std::unique_ptr<TRepairStrategy>> CreateRepairStrategies() {
     strategies.push_back(std::make_unique<TWaveRepair>());
     strategies.push_back(std::make_unique<TAviRepair>());
     strategies.push_back(std::make_unique<TAiffRepair>());
+    // Before the trim, which refuses a file without its index.
+    strategies.push_back(std::make_unique<TMp4RebuildRepair>());
     strategies.push_back(std::make_unique<TMp4TrimRepair>());
     strategies.push_back(std::make_unique<TMp4FragmentRepair>());
     strategies.push_back(std::make_unique<TMp3Repair>());

@@ -70,6 +70,8 @@ TMessageList CreateMessageList() {
     list[MsgReferenceFilter] = "录像文件";
     list[MsgRepairDidDropFragments] = "去掉了末尾不完整的片段：%1 字节，%2 秒";
     list[MsgRepairDidSkipDamage] = "跳过了片段之间 %1 字节的损坏数据（%2 秒）";
+    list[MsgRepairReferenceUnfit] = "无法修复：参考文件 %1 与此文件的编码或轨道不符";
+    list[MsgRepairDidSkipStretches] = "跳过了 %2 处损坏的数据，共 %1 字节";
     return list;
 }
 

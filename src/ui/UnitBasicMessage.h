@@ -89,9 +89,14 @@ enum TMessage : std::size_t {
     // label for the recordings a reference is chosen from.
     MsgRepairWithReference,
     MsgReferenceFilter,
-    // What the repair of a fragmented MP4 dropped: bytes and seconds of media.
+    // What the repair of a fragmented MP4 dropped, and the damage between fragments it skipped:
+    // bytes and seconds of media.
     MsgRepairDidDropFragments,
     MsgRepairDidSkipDamage,
+    // A recording rebuilt from a reference: the chosen one does not fit, and the damaged
+    // stretches skipped.
+    MsgRepairReferenceUnfit,
+    MsgRepairDidSkipStretches,
     MessageCount
 };
 

@@ -39,3 +39,17 @@ double FfprobeDuration(const std::string& path) {
                                .toDouble(&ok);
     return ok ? seconds : -1;
 }
+
+std::vector<std::string> DecodedFrameHashes(const std::string& path, const std::string& kind) {
+    const QString lines = Run("ffmpeg",
+                              {"-nostdin", "-v", "error", "-i", QString::fromStdString(path),
+                               "-map", QString::fromStdString("0:" + kind), "-f", "framemd5", "-"},
+                              false);
+    std::vector<std::string> hashes;
+    for (const QString& line : lines.split('\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith('#')) {
+            hashes.push_back(line.section(',', -1).trimmed().toStdString());
+        }
+    }
+    return hashes;
+}

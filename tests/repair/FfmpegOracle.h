@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // FFmpeg's command-line tools as an outside judge of a repaired copy.
 
@@ -11,3 +12,6 @@ std::string FfmpegDecodeErrors(const std::string& path);
 std::string Ffprobe(const std::string& path, const std::string& entries);
 // The file's duration in seconds as ffprobe reads it from the container; negative when none.
 double FfprobeDuration(const std::string& path);
+// The MD5 of each frame FFmpeg decodes from the file's streams of a kind ("v" or "a"), in the
+// order it gives them, from `ffmpeg -i path -map 0:kind -f framemd5 -`.
+std::vector<std::string> DecodedFrameHashes(const std::string& path, const std::string& kind);

@@ -11,14 +11,15 @@ TCheckResult RepairFixture::Check(const std::string& path) {
 }
 
 TRepairOutcome RepairFixture::Repair(const std::string& name,
-                                     std::vector<std::unique_ptr<TRepairStrategy>> strategies) {
+                                     std::vector<std::unique_ptr<TRepairStrategy>> strategies,
+                                     const TRepairReferences& references) {
     TFileRepair repair(m_check, std::move(strategies));
     const std::atomic<bool> stop{false};
-    return repair.RepairFile(Path(name), Path(RepairedPrefix + name), stop, nullptr);
+    return repair.RepairFile(Path(name), Path(RepairedPrefix + name), stop, nullptr, references);
 }
 
-TRepairOutcome RepairFixture::Repair(const std::string& name) {
-    return Repair(name, CreateRepairStrategies());
+TRepairOutcome RepairFixture::Repair(const std::string& name, const TRepairReferences& references) {
+    return Repair(name, CreateRepairStrategies(), references);
 }
 
 void RepairFixture::Write(const std::string& path, std::string_view bytes) {

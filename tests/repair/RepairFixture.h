@@ -20,11 +20,12 @@ protected:
         return m_dir.path().toStdString() + "/" + name;
     }
     TCheckResult Check(const std::string& path);
-    // Repairs name in the folder into "[Repaired]" + name beside it.
+    // Repairs name in the folder into "[Repaired]" + name beside it, given the references.
     TRepairOutcome Repair(const std::string& name,
-                          std::vector<std::unique_ptr<TRepairStrategy>> strategies);
+                          std::vector<std::unique_ptr<TRepairStrategy>> strategies,
+                          const TRepairReferences& references = {});
     // With every strategy the program has.
-    TRepairOutcome Repair(const std::string& name);
+    TRepairOutcome Repair(const std::string& name, const TRepairReferences& references = {});
 
     static void Write(const std::string& path, std::string_view bytes);
     static bool Exists(const std::string& path);

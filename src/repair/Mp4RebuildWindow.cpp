@@ -1,0 +1,37 @@
+#include "repair/Mp4RebuildWindow.h"
+
+#include "check/FileBytes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t BlockSize = 8 << 20;
+
+} // namespace
+
+TMp4RebuildWindow::TMp4RebuildWindow(TFileBytes& file, std::int64_t end)
+    : m_file(file), m_end(std::min(end, file.Size())) {}
+
+const unsigned char* TMp4RebuildWindow::Bytes(std::int64_t offset, std::size_t count,
+                                              std::size_t& available) {
+    available = 0;
+    if (offset < 0 || offset >= m_end) {
+        return nullptr;
+    }
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(count), m_end - offset));
+    const std::int64_t blockEnd = m_start + static_cast<std::int64_t>(m_filled);
+    if (offset < m_start || offset + static_cast<std::int64_t>(wanted) > blockEnd) {
+        const std::size_t size = static_cast<std::size_t>(std::min<std::int64_t>(
+            static_cast<std::int64_t>(std::max(BlockSize, wanted)), m_end - offset));
+        m_block.resize(size);
+        m_start = offset;
+        m_filled = m_file.Read(offset, m_block.data(), size) ? size : 0;
+        if (m_filled == 0) {
+            return nullptr;
+        }
+    }
+    available = wanted;
+    return m_block.data() + (offset - m_start);
+}

@@ -1,0 +1,295 @@
+#include "FfmpegOracle.h"
+#include "RepairFixture.h"
+#include "StrategyRun.h"
+#include "support/ReadWhole.h"
+
+#include "MediaMaker.h"
+#include "check/ByteOrder.h"
+#include "check/FileBytes.h"
+#include "repair/Mp4RebuildRepair.h"
+#include "repair/Mp4Tables.h"
+
+#include <QString>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Kind = TRepairOutcome::Kind;
+
+struct Box {
+    std::string Type;
+    std::size_t Start = 0;
+    std::size_t Size = 0;
+};
+
+std::vector<Box> TopLevelBoxes(const std::string& bytes) {
+    std::vector<Box> boxes;
+    for (std::size_t at = 0; at + 8 <= bytes.size();) {
+        const auto* head = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        std::size_t size = Be32(head);
+        if (size == 1) {
+            size = static_cast<std::size_t>(Be64(head + 8));
+        }
+        size = size == 0 ? bytes.size() - at : size;
+        boxes.push_back({bytes.substr(at + 4, 4), at, size});
+        at += size;
+    }
+    return boxes;
+}
+
+enum class DataSize { Declared, Zero };
+
+// The recording as a device that lost power leaves it: no index, the media data box's size
+// written or never (0: up to the file's end), and only the first keep of the rest on disk.
+std::string WithoutIndex(const std::string& recording, DataSize size, double keep = 1.0) {
+    std::string out;
+    for (const Box& box : TopLevelBoxes(recording)) {
+        if (box.Type == "moov") {
+            continue;
+        }
+        std::string bytes = recording.substr(box.Start, box.Size);
+        if (box.Type == "mdat" && size == DataSize::Zero) {
+            PutBigEndian(reinterpret_cast<unsigned char*>(bytes.data()), 0, 4);
+        }
+        out += bytes;
+    }
+    out.resize(static_cast<std::size_t>(static_cast<double>(out.size()) * keep));
+    return out;
+}
+
+// Where FFmpeg reads the packets of the file, in file order.
+std::vector<std::size_t> PacketPositions(const std::string& path) {
+    std::vector<std::size_t> positions;
+    for (const QString& line :
+         QString::fromStdString(Ffprobe(path, "packet=pos")).split('\n', Qt::SkipEmptyParts)) {
+        positions.push_back(line.trimmed().toULongLong());
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+// The packets of the video ("v", the first stream) or the audio ("a", the second).
+qsizetype PacketCount(const std::string& path, const std::string& kind) {
+    const QString stream = kind == "v" ? "0" : "1";
+    const QStringList lines = QString::fromStdString(Ffprobe(path, "packet=stream_index"))
+                                  .split('\n', Qt::SkipEmptyParts);
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const QString& line) { return line.trimmed() == stream; });
+}
+
+// Whether every item of part comes in whole in the same order.
+bool InOrderWithin(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+    auto at = whole.begin();
+    for (const std::string& item : part) {
+        at = std::find(at, whole.end(), item);
+        if (at == whole.end()) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+bool HasNote(const TRepairOutcome& outcome, TMessage message) {
+    return std::any_of(outcome.Done.begin(), outcome.Done.end(),
+                       [&](const TRepairNote& note) { return note.Message == message; });
+}
+
+// A recording that lost its index, and a reference made by the same device with the same
+// settings but of another length.
+class Mp4RebuildRepairTest : public RepairFixture {
+protected:
+    void SetUp() override {
+        MakeMedia(Path("recorded.mp4"), MediaKind::Mp4H264Aac, 6);
+        MakeMedia(Path("reference.mp4"), MediaKind::Mp4H264Aac, 3);
+        m_recording = ReadWhole(Path("recorded.mp4"));
+    }
+
+    TRepairReferences Chosen() const { return {Path("reference.mp4"), {}}; }
+
+    std::string m_recording;
+};
+
+// The whole media data comes back: every packet, every frame decoded as the original's, and
+// the row names the reference. Without the media data's size, the last audio frame at the
+// file's end cannot be told from one cut short and is left out.
+TEST_F(Mp4RebuildRepairTest, RebuildsTheIndexFromTheReference) {
+    for (const DataSize size : {DataSize::Declared, DataSize::Zero}) {
+        SCOPED_TRACE(size == DataSize::Zero ? "size 0" : "size declared");
+        Write(Path("lost.mp4"), WithoutIndex(m_recording, size));
+        const std::string input = ReadWhole(Path("lost.mp4"));
+        const TRepairOutcome outcome = Repair("lost.mp4", Chosen());
+        ASSERT_EQ(outcome.Result, Kind::Repaired) << outcome.Refusal.Message;
+        EXPECT_EQ(outcome.Before.Verdict, TCheckResult::Kind::Damaged);
+        EXPECT_EQ(outcome.After->Verdict, TCheckResult::Kind::Ok) << outcome.After->Reason;
+        ASSERT_FALSE(outcome.Done.empty());
+        EXPECT_EQ(outcome.Done[0].Message, MsgRepairDidReference);
+        EXPECT_EQ(outcome.Done[0].Figures, std::vector<std::string>{"reference.mp4"});
+        EXPECT_EQ(FfmpegDecodeErrors(outcome.OutputPath), "");
+        EXPECT_EQ(PacketCount(outcome.OutputPath, "v"), PacketCount(Path("recorded.mp4"), "v"));
+        const qsizetype audioLost =
+            PacketCount(Path("recorded.mp4"), "a") - PacketCount(outcome.OutputPath, "a");
+        EXPECT_GE(audioLost, 0);
+        EXPECT_LE(audioLost, size == DataSize::Zero ? 1 : 0);
+        for (const char* kind : {"v", "a"}) {
+            SCOPED_TRACE(kind);
+            // The original's edit may hide its last picture; the copy shows all there are.
+            const std::vector<std::string> original =
+                DecodedFrameHashes(Path("recorded.mp4"), kind);
+            std::vector<std::string> frames = DecodedFrameHashes(outcome.OutputPath, kind);
+            EXPECT_GT(frames.size(), 100u);
+            EXPECT_LE(frames.size(), original.size() + 1);
+            EXPECT_GE(frames.size() + 1, original.size());
+            const std::size_t common = std::min(frames.size(), original.size());
+            EXPECT_TRUE(std::equal(frames.begin(), frames.begin() + static_cast<long>(common),
+                                   original.begin()));
+        }
+        EXPECT_NEAR(FfprobeDuration(outcome.OutputPath), 6, 0.1);
+        EXPECT_EQ(ReadWhole(Path("lost.mp4")), input);
+    }
+}
+
+// A file cut within a sample keeps every sample before the cut; the frames that decode are
+// the original's, in its order.
+TEST_F(Mp4RebuildRepairTest, DropsTheSampleTheEndCuts) {
+    Write(Path("cut.mp4"), WithoutIndex(m_recording, DataSize::Zero, 0.7));
+    const TRepairOutcome outcome = Repair("cut.mp4", Chosen());
+    ASSERT_EQ(outcome.Result, Kind::Repaired) << outcome.Refusal.Message;
+    EXPECT_TRUE(HasNote(outcome, MsgRepairDidCut));
+    EXPECT_EQ(FfmpegDecodeErrors(outcome.OutputPath), "");
+    const std::vector<std::string> frames = DecodedFrameHashes(outcome.OutputPath, "v");
+    EXPECT_GT(frames.size(), 150u * 6 / 10);
+    EXPECT_TRUE(InOrderWithin(frames, DecodedFrameHashes(Path("recorded.mp4"), "v")));
+    EXPECT_NEAR(FfprobeDuration(outcome.OutputPath), 6 * 0.7, 0.6);
+}
+
+// Junk between two samples is skipped, said in the notes, and nothing else is lost.
+TEST_F(Mp4RebuildRepairTest, SkipsADamagedStretch) {
+    const std::string lost = WithoutIndex(m_recording, DataSize::Zero);
+    const std::vector<std::size_t> packets = PacketPositions(Path("recorded.mp4"));
+    const std::size_t at = packets[packets.size() / 2];
+    std::string junk(3000, '\0');
+    for (std::size_t i = 1000; i < junk.size(); ++i) {
+        junk[i] = static_cast<char>(i * 7919 >> 3);
+    }
+    Write(Path("junk.mp4"), lost.substr(0, at) + junk + lost.substr(at));
+    const TRepairOutcome outcome = Repair("junk.mp4", Chosen());
+    ASSERT_EQ(outcome.Result, Kind::Repaired) << outcome.Refusal.Message;
+    ASSERT_TRUE(HasNote(outcome, MsgRepairDidSkipStretches));
+    const auto skip = std::find_if(outcome.Done.begin(), outcome.Done.end(), [](const auto& note) {
+        return note.Message == MsgRepairDidSkipStretches;
+    });
+    EXPECT_EQ(skip->Figures, (std::vector<std::string>{"3000", "1"}));
+    const std::vector<std::string> original = DecodedFrameHashes(Path("recorded.mp4"), "v");
+    std::vector<std::string> frames = DecodedFrameHashes(outcome.OutputPath, "v");
+    frames.resize(original.size());
+    EXPECT_EQ(frames, original);
+    EXPECT_EQ(PacketCount(outcome.OutputPath, "a"), PacketCount(Path("recorded.mp4"), "a"));
+}
+
+// Zeros over the end of one sample and the start of the next: the walk goes on after them and
+// the copy plays what is left.
+TEST_F(Mp4RebuildRepairTest, GoesOnAfterZeroedBytes) {
+    std::string lost = WithoutIndex(m_recording, DataSize::Zero);
+    const std::vector<std::size_t> packets = PacketPositions(Path("recorded.mp4"));
+    lost.replace(packets[packets.size() / 3] - 100, 4096, 4096, '\0');
+    Write(Path("zeros.mp4"), lost);
+    const TRepairOutcome outcome = Repair("zeros.mp4", Chosen());
+    ASSERT_TRUE(outcome.Result == Kind::Repaired || outcome.Result == Kind::PartlyRepaired)
+        << outcome.Refusal.Message;
+    EXPECT_TRUE(HasNote(outcome, MsgRepairDidSkipStretches));
+    EXPECT_GT(PacketCount(outcome.OutputPath, "v"), 150 * 8 / 10);
+    EXPECT_NEAR(FfprobeDuration(outcome.OutputPath), 6, 0.3);
+}
+
+// A chosen reference that is no recording of the kind, or has no index itself, is refused by
+// name; nothing is written.
+TEST_F(Mp4RebuildRepairTest, RefusesAChosenReferenceThatDoesNotFit) {
+    Write(Path("lost.mp4"), WithoutIndex(m_recording, DataSize::Zero));
+    MakeMedia(Path("song.mp3"), MediaKind::Mp3, 2);
+    MakeMedia(Path("movie.mkv"), MediaKind::Matroska, 2);
+    for (const char* name : {"song.mp3", "movie.mkv", "lost.mp4", "missing.mp4"}) {
+        SCOPED_TRACE(name);
+        const TRepairOutcome outcome = Repair("lost.mp4", {Path(name), {}});
+        EXPECT_EQ(outcome.Result, Kind::NotRepaired);
+        EXPECT_EQ(outcome.Refusal.Message, MsgRepairReferenceUnfit);
+        EXPECT_EQ(outcome.Refusal.Figures, std::vector<std::string>{name});
+        EXPECT_FALSE(Exists(Path("[Repaired]lost.mp4")));
+    }
+}
+
+// Among the queued files the one that fits is taken; without one, the file still needs a
+// reference.
+TEST_F(Mp4RebuildRepairTest, PicksTheCandidateThatFits) {
+    Write(Path("lost.mp4"), WithoutIndex(m_recording, DataSize::Zero));
+    Write(Path("other.mp4"), WithoutIndex(ReadWhole(Path("reference.mp4")), DataSize::Zero));
+    MakeMedia(Path("song.mp3"), MediaKind::Mp3, 2);
+    MakeMedia(Path("clip.flv"), MediaKind::Flv, 2);
+    const std::vector<std::string> wrong{Path("song.mp3"), Path("other.mp4"), Path("clip.flv")};
+
+    std::vector<std::string> candidates = wrong;
+    candidates.insert(candidates.begin() + 1, Path("reference.mp4"));
+    const TRepairOutcome picked = Repair("lost.mp4", {{}, candidates});
+    ASSERT_EQ(picked.Result, Kind::Repaired) << picked.Refusal.Message;
+    EXPECT_EQ(picked.Done.at(0).Figures, std::vector<std::string>{"reference.mp4"});
+
+    const TRepairOutcome none = Repair("lost.mp4", {{}, wrong});
+    EXPECT_EQ(none.Result, Kind::NotRepaired);
+    EXPECT_EQ(none.Refusal.Message, MsgRepairNeedsReference);
+}
+
+// A file with its index, or with fragments, is another strategy's, whatever the references.
+TEST_F(Mp4RebuildRepairTest, TakesOnlyFilesWithoutAnIndex) {
+    Write(Path("lost.mp4"), WithoutIndex(m_recording, DataSize::Zero));
+    const std::string fragment = Mp4BoxBytes(Mp4Type("ftyp"), std::string("iso5\0\0\0\0iso5", 12)) +
+                                 Mp4BoxBytes(Mp4Type("moof"), std::string(16, '\0')) +
+                                 Mp4BoxBytes(Mp4Type("mdat"), std::string(64, 'x'));
+    Write(Path("fragment.mp4"), fragment);
+    TMp4RebuildRepair strategy;
+    struct Case {
+        const char* name;
+        bool taken;
+    };
+    for (const Case& test :
+         {Case{"lost.mp4", true}, Case{"recorded.mp4", false}, Case{"fragment.mp4", false}}) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(RunStrategy(strategy, Path(test.name), Path("scratch"), {}, Chosen()).Taken,
+                  test.taken);
+    }
+    EXPECT_FALSE(RunStrategy(strategy, Path("lost.mp4"), Path("scratch")).Taken);
+}
+
+// A stop while the media data is walked ends the repair then, refused as stopped.
+TEST_F(Mp4RebuildRepairTest, StopsWhenTold) {
+    MakeMedia(Path("long.mp4"), MediaKind::Mp4H264Aac, 12, 640, 480, 4'000'000);
+    Write(Path("long-lost.mp4"), WithoutIndex(ReadWhole(Path("long.mp4")), DataSize::Zero));
+    const std::string path = Path("long-lost.mp4");
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(Path("scratch").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    struct stat status {};
+    ::fstat(in, &status);
+    TFileBytes bytes(in, status.st_size);
+    std::atomic<bool> stop{false};
+    std::vector<std::int64_t> reports;
+    const std::function<void(std::int64_t)> progress = [&](std::int64_t done) {
+        reports.push_back(done);
+        stop = true;
+    };
+    const TCheckResult before;
+    const TRepairReferences references = Chosen();
+    const TRepairInput input{path, in, bytes, before, stop, progress, references};
+    TMp4RebuildRepair strategy;
+    ASSERT_TRUE(strategy.Takes(input));
+    const TRepairAnswer answer = strategy.Repair(input, out);
+    ::close(in);
+    ::close(out);
+    EXPECT_TRUE(answer.Refused);
+    EXPECT_EQ(answer.Refusal.Message, MsgRepairStopped);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_LT(reports[0], status.st_size / 2);
+}
+
+} // namespace

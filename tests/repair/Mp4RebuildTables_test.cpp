@@ -1,0 +1,66 @@
+#include "repair/Mp4RebuildTables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Runs = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
+
+// A steady pattern gives one run; a varying one repeats without the reference's last sample,
+// which a recording cut short does not end with.
+TEST(Mp4RebuildTablesTest, DurationsRepeatTheReferencesPattern) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> reference;
+        std::uint64_t count;
+        Runs expected;
+    };
+    const Case cases[] = {
+        {"steady", {512, 512, 512, 300}, 10, {{10, 512}}},
+        {"one sample", {1024}, 3, {{3, 1024}}},
+        {"varying",
+         {1000, 1001, 1001, 7},
+         7,
+         {{1, 1000}, {2, 1001}, {1, 1000}, {2, 1001}, {1, 1000}}},
+        {"none", {1024, 1024}, 0, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(RebuiltDurations(test.reference, test.count), test.expected);
+    }
+}
+
+// Pictures decoded I0 P3 B1 B2 are shown I0 B1 B2 P3: each is shown at the decode time of the
+// picture whose place it takes, shifted so no offset is negative.
+TEST(Mp4RebuildTablesTest, CompositionOffsetsFollowThePictureOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> orders;
+        std::int64_t shift;
+        std::vector<std::int64_t> expected;
+        std::int64_t expectedShift;
+    };
+    const std::int64_t second = std::int64_t{1} << 32;
+    const Case cases[] = {
+        {"in order", {0, 2, 4}, 0, {0, 0, 0}, 0},
+        {"reordered", {0, 6, 2, 4}, 0, {10, 30, 0, 0}, 10},
+        {"reference's shift", {0, 6, 2, 4}, 20, {20, 40, 10, 10}, 20},
+        {"after an IDR picture",
+         {0, 4, 2, second, second + 4, second + 2},
+         0,
+         {10, 20, 0, 10, 20, 0},
+         10},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::int64_t> decodeTimes;
+        for (std::size_t i = 0; i < test.orders.size(); ++i) {
+            decodeTimes.push_back(static_cast<std::int64_t>(i) * 10);
+        }
+        std::int64_t shift = test.shift;
+        EXPECT_EQ(OffsetsFromOrder(test.orders, decodeTimes, shift), test.expected);
+        EXPECT_EQ(shift, test.expectedShift);
+    }
+}
+
+} // namespace
