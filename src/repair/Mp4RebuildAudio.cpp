@@ -49,8 +49,12 @@ std::int64_t TMp4RebuildAudio::Restart(TMp4RebuildWindow& data, std::int64_t off
 }
 
 std::int64_t TMp4RebuildAudio::NextFrame() {
-    if (avcodec_receive_frame(m_codec.get(), m_frame.get()) < 0) {
+    const int received = avcodec_receive_frame(m_codec.get(), m_frame.get());
+    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
         return 0;
+    }
+    if (received < 0) {
+        return -1;
     }
     const std::int64_t left = m_frame->pkt_size;
     av_frame_unref(m_frame.get());

@@ -32,7 +32,8 @@ private:
     // Starts the decoder again on length bytes from offset; the length left when a frame
     // decodes.
     std::int64_t Restart(TMp4RebuildWindow& data, std::int64_t offset, std::int64_t length);
-    // The length left of the packet when the next frame decodes, else 0.
+    // The length left of the packet when the next frame decodes; 0 when the packet is used up,
+    // -1 when what is left of it does not decode.
     std::int64_t NextFrame();
     std::int64_t LastFrame(TMp4RebuildWindow& data, std::int64_t offset, std::int64_t left,
                            const std::function<bool(std::int64_t)>& otherStarts);

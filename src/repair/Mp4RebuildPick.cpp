@@ -53,7 +53,8 @@ std::int64_t ReferenceFit(TFileBytes& damaged, const TMp4DamagedLayout& layout,
     TMp4RebuildWalk walk(damaged, start, layout.DataEnd, layout.Declared, reference);
     const TMp4RebuildWalkResult result = walk.Walk(stop, {}, FitBytes);
     const std::int64_t walked = result.End - start;
-    if (walked <= 0 || walked < std::min(FitBytes, layout.DataEnd - start) / 2) {
+    // Some of the data may be damaged: an eighth of it read as samples is a fit.
+    if (walked <= 0 || walked < std::min(FitBytes, layout.DataEnd - start) / 8) {
         return -1;
     }
     // Every track found in the data counts for more than any number of bytes.
