@@ -7,9 +7,6 @@
 
 namespace {
 
-// Longer NAL units are taken for bytes that only look like a length.
-constexpr std::int64_t LongestNal = 64 << 20;
-
 // What a NAL unit is to the access unit around it.
 enum class Role {
     Invalid,
@@ -109,7 +106,7 @@ NalAt ReadNal(TMp4RebuildWindow& data, std::int64_t offset, const TNalFormat& fo
     }
     NalAt nal;
     nal.Length = static_cast<std::int64_t>(BigEndian(bytes, format.LengthSize));
-    if (nal.Length < headerSize || nal.Length > LongestNal) {
+    if (nal.Length < headerSize || nal.Length > format.LongestNal) {
         return {};
     }
     const unsigned char* header = bytes + format.LengthSize;
@@ -165,7 +162,7 @@ bool MayBeginAccessUnit(const unsigned char* bytes, std::size_t available, std::
         return false;
     }
     const auto length = static_cast<std::int64_t>(BigEndian(bytes, format.LengthSize));
-    if (length < headerSize || length > std::min(left - format.LengthSize, LongestNal)) {
+    if (length < headerSize || length > std::min(left - format.LengthSize, format.LongestNal)) {
         return false;
     }
     const unsigned char* header = bytes + format.LengthSize;

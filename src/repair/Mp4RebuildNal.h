@@ -14,6 +14,9 @@ struct TNalFormat {
     // SEI, end of sequence). A device that writes one slice a picture and nothing after it
     // ends each sample there, which keeps the bytes after it from passing for more slices.
     bool AfterFirstSlice = true;
+    // Longer NAL units are taken for bytes that only look like a length; a walk that followed
+    // one would read far ahead for nothing.
+    std::int64_t LongestNal = 64 << 20;
 };
 
 // One access unit, a picture with what goes before it, found from its start.
