@@ -71,7 +71,7 @@ struct Reading {
             notes.push_back({MsgRepairDidCut, {std::to_string(tail)}});
         }
         if (between > 0) {
-            notes.push_back({MsgRepairDidSkipStretches,
+            notes.push_back({MsgRepairDidSkipDamage,
                              {std::to_string(between), SecondsText(Times.BetweenSeconds)}});
         }
         if (Copy->RebuildsIndex()) {
