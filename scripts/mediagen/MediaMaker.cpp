@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -52,38 +53,54 @@ struct Track {
     std::unique_ptr<AVFrame, FrameDeleter> Frame{av_frame_alloc()};
     std::int64_t Next = 0; // pts of the next frame, in the codec's time base
     std::int64_t End = 0;  // pts after the last frame
+    // Encoded packets that wait for their chunk, in decoding order.
+    std::deque<std::unique_ptr<AVPacket, PacketDeleter>> Waiting;
 };
+
+// The encoders' speed: quick takes the fastest presets that still write B-frames.
+void SetSpeed(AVCodecContext& codec, bool quick) {
+    const std::string name = codec.codec->name;
+    if (name == "libx264") {
+        av_opt_set(codec.priv_data, "preset", quick ? "superfast" : "veryfast", 0);
+    } else if (name == "libx265") {
+        av_opt_set(codec.priv_data, "preset", quick ? "ultrafast" : "veryfast", 0);
+        av_opt_set(codec.priv_data, "x265-params", "log-level=error", 0);
+    } else if (name == "aac" && quick) {
+        av_opt_set(codec.priv_data, "aac_coder", "fast", 0);
+    }
+}
 
 class Writer final {
 public:
-    Writer(const std::string& path, const char* format) {
+    Writer(const std::string& path, const char* format, const MediaSettings& settings)
+        : m_settings(settings) {
         AVFormatContext* output = nullptr;
         Check(avformat_alloc_output_context2(&output, nullptr, format, path.c_str()), "muxer");
         m_output.reset(output);
         Check(avio_open(&m_output->pb, path.c_str(), AVIO_FLAG_WRITE), "open");
     }
 
-    Track& AddVideo(const char* encoder, AVPixelFormat pixelFormat, int width, int height,
-                    long bitrate, double seconds) {
+    Track& AddVideo(const char* encoder, AVPixelFormat pixelFormat, double seconds) {
         Track& track = Add(encoder);
         AVCodecContext& codec = *track.Codec;
-        codec.width = width;
-        codec.height = height;
+        codec.width = m_settings.Width;
+        codec.height = m_settings.Height;
         codec.time_base = {1, 25};
         codec.framerate = {25, 1};
         codec.pix_fmt = pixelFormat;
         codec.gop_size = 25;
-        codec.bit_rate = bitrate;
+        codec.bit_rate = m_settings.Bitrate;
         codec.thread_count = 0;
-        if (std::string(encoder) == "libx264") {
-            av_opt_set(codec.priv_data, "preset", "veryfast", 0);
-        }
         track.End = static_cast<std::int64_t>(seconds * 25);
         Open(track);
+        if (codec.codec_id == AV_CODEC_ID_HEVC) {
+            // Parameter sets in the sample entry only, as phones and cameras write HEVC.
+            track.Stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+        }
         AVFrame& frame = *track.Frame;
         frame.format = codec.pix_fmt;
-        frame.width = width;
-        frame.height = height;
+        frame.width = codec.width;
+        frame.height = codec.height;
         Check(av_frame_get_buffer(&frame, 0), "video frame");
         return track;
     }
@@ -134,10 +151,12 @@ public:
             }
             Fill(*next);
             Encode(*next, next->Frame.get());
+            WriteChunks(false);
         }
         for (Track& track : m_tracks) {
             Encode(track, nullptr);
         }
+        WriteChunks(true);
         Check(av_write_trailer(m_output.get()), "trailer");
     }
 
@@ -157,6 +176,7 @@ private:
         if (m_output->oformat->flags & AVFMT_GLOBALHEADER) {
             track.Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         }
+        SetSpeed(*track.Codec, m_settings.Quick);
         Check(avcodec_open2(track.Codec.get(), track.Codec->codec, nullptr), "encoder");
         Check(avcodec_parameters_from_context(track.Stream->codecpar, track.Codec.get()),
               "parameters");
@@ -225,12 +245,54 @@ private:
             Check(result, "encode");
             av_packet_rescale_ts(packet.get(), track.Codec->time_base, track.Stream->time_base);
             packet->stream_index = track.Stream->index;
-            Check(av_interleaved_write_frame(m_output.get(), packet.get()), "write");
+            if (m_settings.ChunkSeconds > 0) {
+                const auto& waiting = track.Waiting.emplace_back(av_packet_alloc());
+                av_packet_move_ref(waiting.get(), packet.get());
+            } else {
+                Check(av_interleaved_write_frame(m_output.get(), packet.get()), "write");
+            }
         }
     }
 
+    // Whether the packet's dts lies before the end of the round of chunks written next.
+    bool InRound(const Track& track, const AVPacket& packet) const {
+        const auto end =
+            std::llround(static_cast<double>(m_round + 1) * m_settings.ChunkSeconds * AV_TIME_BASE);
+        return av_compare_ts(packet.dts, track.Stream->time_base, end,
+                             AVRational{1, AV_TIME_BASE}) < 0;
+    }
+
+    // Writes the rounds of chunks that are complete, each track's packets of the round one
+    // after the other, unreordered; all: the encoders are drained, so every round is complete.
+    void WriteChunks(bool all) {
+        while (RoundComplete(all)) {
+            for (Track& track : m_tracks) {
+                while (!track.Waiting.empty() && InRound(track, *track.Waiting.front())) {
+                    Check(av_write_frame(m_output.get(), track.Waiting.front().get()), "write");
+                    track.Waiting.pop_front();
+                }
+            }
+            ++m_round;
+        }
+    }
+
+    // Whether the round's packets are all encoded: each track has one past its end waiting.
+    bool RoundComplete(bool all) const {
+        bool waiting = false;
+        for (const Track& track : m_tracks) {
+            if (!all && (track.Waiting.empty() || InRound(track, *track.Waiting.back()))) {
+                return false;
+            }
+            waiting = waiting || !track.Waiting.empty();
+        }
+        return waiting;
+    }
+
+    const MediaSettings m_settings;
     std::unique_ptr<AVFormatContext, OutputDeleter> m_output;
     std::vector<Track> m_tracks;
+    // The round of chunks written next.
+    std::int64_t m_round = 0;
 };
 
 void MakeJpeg(const std::string& path, int width, int height) {
@@ -281,8 +343,16 @@ constexpr Recipe Recipes[] = {
     {MediaKind::Flv, "flv", "flv", "libx264", "aac", AV_SAMPLE_FMT_FLTP},
     {MediaKind::Mp4FastStart, "mp4", "mp4", "libx264", "aac", AV_SAMPLE_FMT_FLTP,
      AV_PIX_FMT_YUV420P, 44100, "movflags=+faststart"},
-    {MediaKind::Mp3Vbr, "mp3", "mp3", nullptr, "libmp3lame", AV_SAMPLE_FMT_S16P,
-     AV_PIX_FMT_YUV420P, 44100, "", true},
+    {MediaKind::Mp3Vbr, "mp3", "mp3", nullptr, "libmp3lame", AV_SAMPLE_FMT_S16P, AV_PIX_FMT_YUV420P,
+     44100, "", true},
+    {MediaKind::Mp4HevcAac, "mp4", "mp4", "libx265", "aac", AV_SAMPLE_FMT_FLTP, AV_PIX_FMT_YUV420P,
+     48000},
+    {MediaKind::MovH264Pcm, "mov", "mov", "libx264", "pcm_s16le", AV_SAMPLE_FMT_S16,
+     AV_PIX_FMT_YUV420P, 48000},
+    {MediaKind::Mp4H264, "mp4", "mp4", "libx264", nullptr, AV_SAMPLE_FMT_NONE},
+    // A fragment begins at each key frame, one a second.
+    {MediaKind::Mp4Fragments, "mp4", "mp4", "libx264", "aac", AV_SAMPLE_FMT_FLTP,
+     AV_PIX_FMT_YUV420P, 48000, "movflags=frag_keyframe+empty_moov"},
 };
 
 const Recipe& RecipeOf(MediaKind kind) {
@@ -300,22 +370,22 @@ std::string MediaExtension(MediaKind kind) {
     return RecipeOf(kind).Extension;
 }
 
-void MakeMedia(const std::string& path, MediaKind kind, double seconds, int width, int height,
-               long bitrate) {
+void MakeMedia(const std::string& path, MediaKind kind, double seconds,
+               const MediaSettings& settings) {
     // The encoders' statistics are of no interest here.
     av_log_set_level(AV_LOG_ERROR);
     if (kind == MediaKind::Jpeg) {
-        MakeJpeg(path, width, height);
+        MakeJpeg(path, settings.Width, settings.Height);
         return;
     }
     if (kind == MediaKind::Png) {
-        MakePng(path, width, height);
+        MakePng(path, settings.Width, settings.Height);
         return;
     }
     const Recipe& recipe = RecipeOf(kind);
-    Writer writer(path, recipe.Muxer);
+    Writer writer(path, recipe.Muxer, settings);
     if (recipe.Video != nullptr) {
-        writer.AddVideo(recipe.Video, recipe.PixelFormat, width, height, bitrate, seconds);
+        writer.AddVideo(recipe.Video, recipe.PixelFormat, seconds);
     }
     if (recipe.Audio != nullptr) {
         writer.AddAudio(recipe.Audio, recipe.SampleFormat, recipe.SampleRate, seconds,
