@@ -94,9 +94,15 @@ std::vector<std::string> Fields(const TReportRow& row, const TMessageList& messa
             FirstErrorText(result)};
 }
 
-const std::vector<std::string> Headings = {
-    "path",    "size",   "format",      "duration",   "decoded duration",
-    "verdict", "detail", "error count", "first error"};
+std::vector<std::string> Headings(const TMessageList& messages) {
+    std::vector<std::string> headings;
+    for (const TMessage heading : {MsgReportPath, MsgReportSize, MsgReportFormat, MsgReportDuration,
+                                   MsgReportDecodedDuration, MsgReportVerdict, MsgReportDetail,
+                                   MsgReportErrorCount, MsgReportFirstError}) {
+        headings.push_back(MessageText(messages, heading));
+    }
+    return headings;
+}
 
 bool Ok(const TReportRow& row) {
     return row.Checked && row.Result.Verdict == TCheckResult::Kind::Ok;
@@ -116,7 +122,7 @@ std::string CsvReport(const std::vector<TReportRow>& rows, const TMessageList& m
         }
         csv += "\r\n";
     };
-    line(Headings);
+    line(Headings(messages));
     for (const TReportRow& row : rows) {
         line(Fields(row, messages));
     }
@@ -131,20 +137,22 @@ std::string HtmlReport(const std::vector<TReportRow>& rows, const TMessageList& 
         damaged += row.Checked && !Ok(row) ? 1 : 0;
     }
     const int notChecked = static_cast<int>(rows.size()) - checked;
-    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-                       "<title>Velmora content check</title>\n<style>"
+    const std::string title = Html(MessageText(messages, MsgReportTitle));
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+                       "</title>\n<style>"
                        "body{font-family:sans-serif}table{border-collapse:collapse}"
                        "td,th{border:1px solid #999;padding:2px 6px;text-align:left}"
-                       "tr.bad td{background:#fdd}</style></head><body>\n"
-                       "<h1>Velmora content check</h1>\n<p>" +
-                       std::to_string(checked) + " files checked, " + std::to_string(damaged) +
-                       " not OK.</p>\n";
+                       "tr.bad td{background:#fdd}</style></head><body>\n<h1>" +
+                       title + "</h1>\n<p>" +
+                       Html(FillIn(messages, MsgReportCounts,
+                                   {std::to_string(checked), std::to_string(damaged)})) +
+                       "</p>\n";
     if (notChecked > 0) {
         html += "<p>" + Html(FillIn(messages.at(MsgCheckStopped), {std::to_string(notChecked)})) +
                 "</p>\n";
     }
     html += "<table>\n<tr>";
-    for (const std::string& heading : Headings) {
+    for (const std::string& heading : Headings(messages)) {
         html += "<th>" + Html(heading) + "</th>";
     }
     html += "</tr>\n";

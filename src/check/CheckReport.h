@@ -16,9 +16,10 @@ struct TReportRow {
 
 // The report of a check: CSV (UTF-8 with a byte-order mark) with the columns path, size,
 // format, duration, decoded duration, verdict, detail, error count and first error, and a small
-// HTML page with the same table. The verdict and its detail are in the message list's
-// language; the first error is the library's own text. A row not checked says that the check
-// was stopped, and the page says how many such rows there are.
+// HTML page with the same table. The headings, the page's title and count, the verdict and
+// its detail are in the message list's language; the first error is the library's own text.
+// A row not checked says that the check was stopped, and the page says how many such rows
+// there are.
 std::string CsvReport(const std::vector<TReportRow>& rows, const TMessageList& messages);
 std::string HtmlReport(const std::vector<TReportRow>& rows, const TMessageList& messages);
 // Where the HTML page goes beside the CSV file: its name with ".html" in place of its ending.

@@ -59,6 +59,8 @@ private:
     std::optional<std::string> CopyOf(int row, const TFileResult& result) const;
 
     const TCliOptions& m_options;
+    // The details in the program's own language, as the window starts with it.
+    const TMessageList m_messages = CreateMessageList();
     std::vector<TQueuedPath> m_rows;
     int m_finished = 0;
     bool m_allGood = true;
@@ -71,9 +73,9 @@ void TCliRows::MarkRowResult(int row, const TFileResult& result) {
     const std::string path = RowDirectory(row) + RowFile(row);
     const std::optional<std::string> copy = CopyOf(row, result);
     if (m_options.Json) {
-        std::printf("%s\n", FixJsonLine(path, result, copy).constData());
+        std::printf("%s\n", FixJsonLine(path, result, copy, m_messages).constData());
     } else {
-        std::string line = path + ": " + FileResultDetail(result);
+        std::string line = path + ": " + FileResultDetail(result, m_messages);
         std::replace(line.begin(), line.end(), '\n', ';');
         if (copy) {
             line += " -> " + *copy;

@@ -26,12 +26,12 @@ const char* OutcomeName(FileOutcome outcome) {
 } // namespace
 
 QByteArray FixJsonLine(const std::string& path, const TFileResult& result,
-                       const std::optional<std::string>& copy) {
+                       const std::optional<std::string>& copy, const TMessageList& messages) {
     QJsonObject object{
         {"outcome", OutcomeName(result.Outcome)},
         {"verified", result.Verified || result.Outcome == FileOutcome::Verified},
         {"lost_bytes", static_cast<double>(result.LostBytes)},
-        {"text", TextOfBytes(FileResultDetail(result))},
+        {"text", TextOfBytes(FileResultDetail(result, messages))},
     };
     PutJsonPath(object, "path", path);
     if (copy) {

@@ -1,12 +1,16 @@
 #include "queue/DropText.h"
 
-std::string DropText(int unsupported, int alreadyQueued) {
-    std::string text;
+std::string DropText(int unsupported, int alreadyQueued, const TMessageList& messages) {
+    const std::string first = std::to_string(unsupported);
+    const std::string second = std::to_string(alreadyQueued);
+    if (unsupported > 0 && alreadyQueued > 0) {
+        return FillIn(messages, MsgDropUnsupportedAndQueued, {first, second});
+    }
     if (unsupported > 0) {
-        text = std::to_string(unsupported) + " 个不支持的文件";
+        return FillIn(messages, MsgDropUnsupported, {first});
     }
     if (alreadyQueued > 0) {
-        text += (text.empty() ? "" : "和 ") + std::to_string(alreadyQueued) + " 个已在列表中的文件";
+        return FillIn(messages, MsgDropQueued, {second});
     }
-    return text.empty() ? text : "跳过 " + text;
+    return {};
 }

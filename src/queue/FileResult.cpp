@@ -5,72 +5,81 @@ namespace {
 // At most this many ranges are named; a failing card can have thousands.
 constexpr std::size_t RangesNamed = 10;
 
-std::string UnreadRangesText(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) {
-    std::string text = "不可读的范围:";
-    for (std::size_t i = 0; i < ranges.size() && i < RangesNamed; ++i) {
-        text += (i == 0 ? " 偏移 " : ", 偏移 ") + std::to_string(ranges[i].first) + " 起 " +
-                std::to_string(ranges[i].second) + " 字节";
-    }
-    if (ranges.size() > RangesNamed) {
-        text += ", 等共 " + std::to_string(ranges.size()) + " 处";
-    }
-    return text;
+// The detail has one fact a line.
+void AddLine(std::string& text, const std::string& line) {
+    text += '\n';
+    text += line;
 }
 
-std::string LossLines(const TFileResult& result) {
+std::string UnreadRangesText(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges,
+                             const TMessageList& messages) {
+    std::string list;
+    for (std::size_t i = 0; i < ranges.size() && i < RangesNamed; ++i) {
+        list += (i == 0 ? "" : ", ") +
+                FillIn(messages, MsgResultUnreadRange,
+                       {std::to_string(ranges[i].first), std::to_string(ranges[i].second)});
+    }
+    if (ranges.size() > RangesNamed) {
+        list += FillIn(messages, MsgResultUnreadRangesMore, {std::to_string(ranges.size())});
+    }
+    return FillIn(messages, MsgResultUnreadRanges, {list});
+}
+
+std::string LossLines(const TFileResult& result, const TMessageList& messages) {
+    const std::string lost = std::to_string(result.LostBytes);
     if (result.NoCopy) {
-        std::string text = "有 ";
-        text += std::to_string(result.LostBytes);
-        text += " 字节不可读; 未写副本 (选项为 \"没有创建文件\")";
+        std::string text = FillIn(messages, MsgResultUnreadNoCopy, {lost});
         if (!result.UnreadRanges.empty()) {
-            text += '\n';
-            text += UnreadRangesText(result.UnreadRanges);
+            AddLine(text, UnreadRangesText(result.UnreadRanges, messages));
         }
         return text;
     }
-    std::string text =
-        "已恢复可读数据, 丢失 " + std::to_string(result.LostBytes) + " 字节 (以零填充)";
+    std::string text = FillIn(messages, MsgResultSalvaged, {lost});
     if (!result.MapPath.empty()) {
-        text += "\n不可读的范围见 " + result.MapPath;
+        AddLine(text, FillIn(messages, MsgResultMapFile, {result.MapPath}));
     }
     return text;
 }
 
-std::string StoppedLine(const TFileResult& result) {
+std::string StoppedLine(const TFileResult& result, const TMessageList& messages) {
     const std::string read = std::to_string(result.ReadBytes);
+    const std::string input = std::to_string(result.InputBytes);
     if (result.LostBytes > 0) {
         // Stopped in or after a salvage, which reads all over the file, not a prefix of it.
-        const std::string input = std::to_string(result.InputBytes);
-        return result.PrefixCopy
-                   ? "已停止: 副本与原文件同长 (" + input + " 字节), 其中 " + read + " 字节已读出"
-                   : "已停止: 已读出原文件 " + input + " 字节中的 " + read + " 字节";
+        return FillIn(messages,
+                      result.PrefixCopy ? MsgResultStoppedSalvageCopy : MsgResultStoppedSalvageRead,
+                      {input, read});
     }
     if (result.ReadBytes < result.InputBytes) {
-        return std::string(result.PrefixCopy ? "已停止: 副本只含原文件的前 "
-                                             : "已停止: 只读过原文件的前 ") +
-               read + " 字节 (原文件共 " + std::to_string(result.InputBytes) + " 字节)";
+        return FillIn(messages,
+                      result.PrefixCopy ? MsgResultStoppedPrefixCopy : MsgResultStoppedPrefixRead,
+                      {read, input});
     }
-    return std::string(result.PrefixCopy ? "已停止: 副本已含原文件全部 "
-                                         : "已停止: 已读过原文件全部 ") +
-           read + " 字节";
+    return FillIn(messages,
+                  result.PrefixCopy ? MsgResultStoppedWholeCopy : MsgResultStoppedWholeRead,
+                  {read});
 }
 
-std::string OutcomeDetail(const TFileResult& result) {
+std::string OutcomeDetail(const TFileResult& result, const TMessageList& messages) {
     switch (result.Outcome) {
     case FileOutcome::Done:
-        return "完成";
+        return MessageText(messages, MsgResultDone);
     case FileOutcome::Verified:
-        return "完成, 已校验: 副本从磁盘读回, 与原文件完全相同";
-    case FileOutcome::Salvaged:
-        return LossLines(result) + (result.Verified ? "\n副本已校验" : "");
+        return MessageText(messages, MsgResultVerified);
+    case FileOutcome::Salvaged: {
+        std::string text = LossLines(result, messages);
+        if (result.Verified) {
+            AddLine(text, MessageText(messages, MsgResultCopyVerified));
+        }
+        return text;
+    }
     case FileOutcome::Failed:
         // The error's first line; the path is the row's own.
-        return "失败: " + result.Error.substr(0, result.Error.find('\n'));
+        return FillIn(messages, MsgResultFailed, {result.Error.substr(0, result.Error.find('\n'))});
     case FileOutcome::Stopped: {
-        std::string text = StoppedLine(result);
+        std::string text = StoppedLine(result, messages);
         if (result.LostBytes > 0) {
-            text += '\n';
-            text += LossLines(result);
+            AddLine(text, LossLines(result, messages));
         }
         return text;
     }
@@ -80,16 +89,15 @@ std::string OutcomeDetail(const TFileResult& result) {
 
 } // namespace
 
-std::string FileResultDetail(const TFileResult& result) {
-    std::string text = OutcomeDetail(result);
+std::string FileResultDetail(const TFileResult& result, const TMessageList& messages) {
+    std::string text = OutcomeDetail(result, messages);
     if (!result.RenamedCopy.empty()) {
-        text +=
-            "\n副本另存为 " + result.RenamedCopy + " (本次运行已为另一个同名文件写过原名的副本)";
+        AddLine(text, FillIn(messages, MsgResultRenamedCopy, {result.RenamedCopy}));
     }
     return text;
 }
 
-std::string RunSummaryText(const std::vector<TFileReport>& reports) {
+std::string RunSummaryText(const std::vector<TFileReport>& reports, const TMessageList& messages) {
     std::string lines;
     std::string renamed;
     for (const TFileReport& report : reports) {
@@ -99,7 +107,7 @@ std::string RunSummaryText(const std::vector<TFileReport>& reports) {
             // Each part of the detail on a line of its own, indented under the path, so a long
             // map path is not broken in the middle of a sentence.
             std::string indented = "\n    ";
-            for (const char c : FileResultDetail(report.Result)) {
+            for (const char c : FileResultDetail(report.Result, messages)) {
                 indented += c;
                 if (c == '\n') {
                     indented += "    ";
@@ -110,12 +118,10 @@ std::string RunSummaryText(const std::vector<TFileReport>& reports) {
             renamed += "\n" + report.Path + "\n    " + report.Result.RenamedCopy;
         }
     }
-    std::string text = lines.empty() ? std::string() : "有文件未能完整处理:" + lines;
+    std::string text =
+        lines.empty() ? std::string() : MessageText(messages, MsgSummaryIncomplete) + lines;
     if (!renamed.empty()) {
-        text += (text.empty() ? "" : "\n\n") +
-                std::string(
-                    "以下文件的副本另存为新名称, 因为本次运行已为另一个同名文件写过原名的副本:") +
-                renamed;
+        text += (text.empty() ? "" : "\n\n") + MessageText(messages, MsgSummaryRenamed) + renamed;
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/UnitBasicMessage.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -39,8 +41,8 @@ struct TFileResult {
     std::vector<std::pair<std::int64_t, std::int64_t>> UnreadRanges;
 };
 
-// The row's tooltip: what happened, one fact a line.
-std::string FileResultDetail(const TFileResult& result);
+// The row's tooltip: what happened, one fact a line, in the words of the message list.
+std::string FileResultDetail(const TFileResult& result, const TMessageList& messages);
 
 struct TFileReport {
     std::string Path;
@@ -50,4 +52,4 @@ struct TFileReport {
 // The box at the end of a run where anything was lost or failed: each such file's path, then
 // its reason indented below it; then each file whose copy got a numbered name, with that
 // name. Empty when everything went well under the usual names.
-std::string RunSummaryText(const std::vector<TFileReport>& reports);
+std::string RunSummaryText(const std::vector<TFileReport>& reports, const TMessageList& messages);

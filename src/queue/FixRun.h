@@ -50,7 +50,9 @@ public:
     // salvaged, failed, stopped in), and the text of the box that lists the files with losses
     // or failures (empty: none).
     const std::vector<TFileReport>& Reports() const { return m_reports; }
-    std::string Summary() const { return RunSummaryText(m_reports); }
+    std::string Summary(const TMessageList& messages) const {
+        return RunSummaryText(m_reports, messages);
+    }
     bool HadLosses() const;
 
     // The file's length in whole KiB.

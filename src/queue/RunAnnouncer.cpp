@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
-TRunAnnouncer::TRunAnnouncer(DesktopBus& bus, std::string desktopId)
-    : m_bus(bus), m_desktopId(std::move(desktopId)) {}
+TRunAnnouncer::TRunAnnouncer(DesktopBus& bus, std::string desktopId, const TMessageList& messages)
+    : m_bus(bus), m_desktopId(std::move(desktopId)), m_messages(messages) {}
 
 void TRunAnnouncer::ShowProgress(double fraction) {
     UpdateLauncher(fraction, true);
@@ -29,26 +29,26 @@ void TRunAnnouncer::RunEnded(Outcome outcome, int files, const std::string& erro
     if (windowActive) {
         return;
     }
-    QString summary;
-    QString body;
+    std::string summary;
+    std::string body;
     switch (outcome) {
     case Outcome::Finished:
-        summary = "Run finished";
-        body = files == 1 ? QString("The file is done.")
-                          : QString("All %1 files are done.").arg(files);
+        summary = MessageText(m_messages, MsgNoticeFinished);
+        body = files == 1 ? MessageText(m_messages, MsgNoticeOneFileDone)
+                          : FillIn(m_messages, MsgNoticeFilesDone, {std::to_string(files)});
         break;
     case Outcome::Stopped:
-        summary = "Run stopped";
-        body = "The run was stopped before its end.";
+        summary = MessageText(m_messages, MsgNoticeStopped);
+        body = MessageText(m_messages, MsgNoticeStoppedBody);
         break;
     case Outcome::Failed:
-        summary = "Run failed";
-        body = TextOfBytes(error);
+        summary = MessageText(m_messages, MsgNoticeFailed);
+        body = error;
         break;
     }
     const QString id = QString::fromStdString(m_desktopId);
     m_bus.CallMethod("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                      "org.freedesktop.Notifications", "Notify",
-                     {QString("Velmora"), 0u, id, summary, body, QStringList{},
-                      QVariantMap{{"desktop-entry", id}}, -1});
+                     {QString("Velmora"), 0u, id, TextOfBytes(summary), TextOfBytes(body),
+                      QStringList{}, QVariantMap{{"desktop-entry", id}}, -1});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/UnitBasicMessage.h"
+
 #include <QtGlobal>
 #include <optional>
 #include <string>
@@ -13,8 +15,8 @@ class TRunAnnouncer final {
 public:
     enum class Outcome { Finished, Stopped, Failed };
 
-    // desktopId is the desktop entry's id without ".desktop".
-    TRunAnnouncer(DesktopBus& bus, std::string desktopId);
+    // desktopId is the desktop entry's id without ".desktop"; messages give the notice's words.
+    TRunAnnouncer(DesktopBus& bus, std::string desktopId, const TMessageList& messages);
     Q_DISABLE_COPY_MOVE(TRunAnnouncer)
 
     // fraction from 0 to 1.
@@ -28,4 +30,5 @@ private:
 
     DesktopBus& m_bus;
     const std::string m_desktopId;
+    const TMessageList& m_messages;
 };

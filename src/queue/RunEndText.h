@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/UnitBasicMessage.h"
+
 #include <string>
 
 // What a fix run did with the rows it was given, as the line below the list says it.
@@ -16,5 +18,6 @@ struct TRunTally {
     std::string OutputFolder;
 };
 
-// "17 个文件完成，1 个失败，副本在 /path/out" and the like: only what happened.
-std::string RunEndText(const TRunTally& tally);
+// "17 个文件完成，1 个失败，副本在 /path/out" and the like, in the words of the message list:
+// only what happened.
+std::string RunEndText(const TRunTally& tally, const TMessageList& messages);

@@ -43,7 +43,8 @@ std::string DurationText(std::int64_t seconds) {
 
 } // namespace
 
-std::string TimeLeftText(std::int64_t doneBytes, std::int64_t totalBytes, std::int64_t elapsedMs) {
+std::string TimeLeftText(std::int64_t doneBytes, std::int64_t totalBytes, std::int64_t elapsedMs,
+                         const TMessageList& messages) {
     if (doneBytes <= 0 || elapsedMs < MinimumElapsedMs) {
         return {};
     }
@@ -53,7 +54,7 @@ std::string TimeLeftText(std::int64_t doneBytes, std::int64_t totalBytes, std::i
     const Int128 numerator = static_cast<Int128>(remaining) * elapsedMs;
     const Int128 denominator = static_cast<Int128>(doneBytes) * 1000;
     const auto seconds = static_cast<std::int64_t>((numerator + denominator - 1) / denominator);
-    return RateText(rate) + " \u00b7 " + DurationText(seconds) + " left";
+    return FillIn(messages, MsgTimeLeft, {RateText(rate), DurationText(seconds)});
 }
 
 void TTimeLeftMeter::Start(std::int64_t totalKiB) {
@@ -65,7 +66,7 @@ std::optional<std::string> TTimeLeftMeter::Position(std::int64_t doneKiB, std::i
     if (m_lastShownMs && elapsedMs - *m_lastShownMs < UpdateIntervalMs) {
         return std::nullopt;
     }
-    std::string text = TimeLeftText(doneKiB * 1024, m_totalKiB * 1024, elapsedMs);
+    std::string text = TimeLeftText(doneKiB * 1024, m_totalKiB * 1024, elapsedMs, m_messages);
     if (text.empty()) {
         return std::nullopt;
     }

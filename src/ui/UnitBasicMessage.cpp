@@ -72,6 +72,64 @@ TMessageList CreateMessageList() {
     list[MsgRepairDidSkipDamage] = "跳过了片段之间 %1 字节的损坏数据（%2 秒）";
     list[MsgRepairReferenceUnfit] = "无法修复：参考文件 %1 与此文件的编码或轨道不符";
     list[MsgRepairDidSkipStretches] = "跳过了 %2 处损坏的数据，共 %1 字节";
+    list[MsgTimeLeft] = "%1 · 剩余 %2";
+    list[MsgNoticeFinished] = "检查修复完成";
+    list[MsgNoticeOneFileDone] = "文件已完成。";
+    list[MsgNoticeFilesDone] = "全部 %1 个文件已完成。";
+    list[MsgNoticeStopped] = "检查修复已停止";
+    list[MsgNoticeStoppedBody] = "运行在结束前被停止。";
+    list[MsgNoticeFailed] = "检查修复失败";
+    list[MsgRunEndDone] = "%1 个文件完成";
+    list[MsgRunEndSalvaged] = "，%1 个有不可读的数据";
+    list[MsgRunEndFailed] = "，%1 个失败";
+    list[MsgRunEndRunFailed] = "，运行出错";
+    list[MsgRunEndStopped] = "，已停止";
+    list[MsgRunEndNotReached] = "，%1 个未处理";
+    list[MsgRunEndNoCopies] = "，未创建副本";
+    list[MsgRunEndCopiesBeside] = "，副本在原文件夹";
+    list[MsgRunEndCopiesIn] = "，副本在 %1";
+    list[MsgDropUnsupported] = "跳过 %1 个不支持的文件";
+    list[MsgDropQueued] = "跳过 %1 个已在列表中的文件";
+    list[MsgDropUnsupportedAndQueued] = "跳过 %1 个不支持的文件和 %2 个已在列表中的文件";
+    list[MsgResultDone] = "完成";
+    list[MsgResultVerified] = "完成, 已校验: 副本从磁盘读回, 与原文件完全相同";
+    list[MsgResultCopyVerified] = "副本已校验";
+    list[MsgResultFailed] = "失败: %1";
+    list[MsgResultSalvaged] = "已恢复可读数据, 丢失 %1 字节 (以零填充)";
+    list[MsgResultMapFile] = "不可读的范围见 %1";
+    list[MsgResultUnreadNoCopy] = "有 %1 字节不可读; 未写副本 (选项为 \"没有创建文件\")";
+    list[MsgResultUnreadRanges] = "不可读的范围: %1";
+    list[MsgResultUnreadRange] = "偏移 %1 起 %2 字节";
+    list[MsgResultUnreadRangesMore] = ", 等共 %1 处";
+    list[MsgResultStoppedSalvageCopy] = "已停止: 副本与原文件同长 (%1 字节), 其中 %2 字节已读出";
+    list[MsgResultStoppedSalvageRead] = "已停止: 已读出原文件 %1 字节中的 %2 字节";
+    list[MsgResultStoppedPrefixCopy] = "已停止: 副本只含原文件的前 %1 字节 (原文件共 %2 字节)";
+    list[MsgResultStoppedPrefixRead] = "已停止: 只读过原文件的前 %1 字节 (原文件共 %2 字节)";
+    list[MsgResultStoppedWholeCopy] = "已停止: 副本已含原文件全部 %1 字节";
+    list[MsgResultStoppedWholeRead] = "已停止: 已读过原文件全部 %1 字节";
+    list[MsgResultRenamedCopy] = "副本另存为 %1 (本次运行已为另一个同名文件写过原名的副本)";
+    list[MsgSummaryIncomplete] = "有文件未能完整处理:";
+    list[MsgSummaryRenamed] =
+        "以下文件的副本另存为新名称, 因为本次运行已为另一个同名文件写过原名的副本:";
+    list[MsgReportPath] = "路径";
+    list[MsgReportSize] = "大小";
+    list[MsgReportFormat] = "格式";
+    list[MsgReportDuration] = "时长";
+    list[MsgReportDecodedDuration] = "可解码时长";
+    list[MsgReportVerdict] = "结论";
+    list[MsgReportDetail] = "详情";
+    list[MsgReportErrorCount] = "错误数";
+    list[MsgReportFirstError] = "首个错误";
+    list[MsgReportTitle] = "Velmora 内容检查";
+    list[MsgReportCounts] = "已检查 %1 个文件，%2 个不正常。";
+    list[MsgSaveReportTitle] = "保存报告";
+    list[MsgSaveReportReplace] = "将报告保存为这两个文件吗？";
+    list[MsgSaveReportReplacesFile] = "%1（替换已有文件）";
+    list[MsgSaveReportNewFile] = "%1（新文件）";
+    list[MsgCheckTitle] = "检查内容";
+    list[MsgRepairTitle] = "修复损坏文件";
+    list[MsgNothingOpens] = "没有程序能打开它。地址可以从这里复制：";
+    list[MsgMorePageMissing] = "找不到页面 \"%1\"。";
     return list;
 }
 
@@ -88,4 +146,17 @@ std::string FillIn(const std::string& text, const std::vector<std::string>& figu
         }
     }
     return filled;
+}
+
+std::string MessageText(const TMessageList& messages, TMessage entry) {
+    if (entry < messages.size()) {
+        return messages[entry];
+    }
+    static const TMessageList builtIn = CreateMessageList();
+    return builtIn.at(entry);
+}
+
+std::string FillIn(const TMessageList& messages, TMessage entry,
+                   const std::vector<std::string>& figures) {
+    return FillIn(MessageText(messages, entry), figures);
 }

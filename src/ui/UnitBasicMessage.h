@@ -97,6 +97,75 @@ enum TMessage : std::size_t {
     // stretches skipped.
     MsgRepairReferenceUnfit,
     MsgRepairDidSkipStretches,
+    // The throughput and time left on the activity panel: the rate, then the time.
+    MsgTimeLeft,
+    // The desktop's notice at the end of a fix run: its heading, then its body.
+    MsgNoticeFinished,
+    MsgNoticeOneFileDone,
+    MsgNoticeFilesDone,
+    MsgNoticeStopped,
+    MsgNoticeStoppedBody,
+    MsgNoticeFailed,
+    // The line below the list after a fix run: the count done, then each further part with its
+    // separator in front.
+    MsgRunEndDone,
+    MsgRunEndSalvaged,
+    MsgRunEndFailed,
+    MsgRunEndRunFailed,
+    MsgRunEndStopped,
+    MsgRunEndNotReached,
+    MsgRunEndNoCopies,
+    MsgRunEndCopiesBeside,
+    MsgRunEndCopiesIn,
+    // What a drop passed over, in the line below the list.
+    MsgDropUnsupported,
+    MsgDropQueued,
+    MsgDropUnsupportedAndQueued,
+    // A fix run's row tooltip, one fact a line.
+    MsgResultDone,
+    MsgResultVerified,
+    MsgResultCopyVerified,
+    MsgResultFailed,
+    MsgResultSalvaged,
+    MsgResultMapFile,
+    MsgResultUnreadNoCopy,
+    MsgResultUnreadRanges,
+    MsgResultUnreadRange,
+    MsgResultUnreadRangesMore,
+    MsgResultStoppedSalvageCopy,
+    MsgResultStoppedSalvageRead,
+    MsgResultStoppedPrefixCopy,
+    MsgResultStoppedPrefixRead,
+    MsgResultStoppedWholeCopy,
+    MsgResultStoppedWholeRead,
+    MsgResultRenamedCopy,
+    // The box at the end of a fix run that lost or failed anything.
+    MsgSummaryIncomplete,
+    MsgSummaryRenamed,
+    // The check's report: the column headings, the page's title and its count.
+    MsgReportPath,
+    MsgReportSize,
+    MsgReportFormat,
+    MsgReportDuration,
+    MsgReportDecodedDuration,
+    MsgReportVerdict,
+    MsgReportDetail,
+    MsgReportErrorCount,
+    MsgReportFirstError,
+    MsgReportTitle,
+    MsgReportCounts,
+    // Saving the report: the dialog's title, the question before replacing files and its lines.
+    MsgSaveReportTitle,
+    MsgSaveReportReplace,
+    MsgSaveReportReplacesFile,
+    MsgSaveReportNewFile,
+    // The activity panel's title during a check and during a repair.
+    MsgCheckTitle,
+    MsgRepairTitle,
+    // A link or folder that no program on the desktop opens.
+    MsgNothingOpens,
+    // A page of the more-software window whose file cannot be read, before the system's reason.
+    MsgMorePageMissing,
     MessageCount
 };
 
@@ -106,3 +175,10 @@ TMessageList CreateMessageList();
 // The entry with "%1", "%2", ... replaced by the figures, in one pass, so a figure that holds
 // "%2" stays as it is.
 std::string FillIn(const std::string& text, const std::vector<std::string>& figures);
+
+// The entry as the list has it now; the built-in text while the list is not made yet (the
+// more-software window fills its pages before the list is made).
+std::string MessageText(const TMessageList& messages, TMessage entry);
+// The entry with its figures filled in.
+std::string FillIn(const TMessageList& messages, TMessage entry,
+                   const std::vector<std::string>& figures);

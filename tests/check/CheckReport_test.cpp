@@ -33,8 +33,7 @@ TEST(CheckReport, CsvQuotesSeparatorsAndDisarmsFormulas) {
         CsvReport({Row("/m/a.mp3", TCheckResult::Kind::Ok),
                    Row("/m/say \"hi\", twice.mp3", TCheckResult::Kind::Damaged, "bad, very"),
                    Row("=cmd|x.mp3", TCheckResult::Kind::UnknownFormat)});
-    EXPECT_EQ(csv, "\xEF\xBB\xBFpath,size,format,duration,decoded duration,verdict,detail,"
-                   "error count,first error\r\n"
+    EXPECT_EQ(csv, "\xEF\xBB\xBF路径,大小,格式,时长,可解码时长,结论,详情,错误数,首个错误\r\n"
                    "/m/a.mp3,1234,mp3,61.50,,正常,,0,\r\n"
                    "\"/m/say \"\"hi\"\", twice.mp3\",1234,mp3,61.50,,损坏：无法解析文件结构,"
                    "\"bad, very\",1,\"bad, very\"\r\n"
@@ -72,7 +71,7 @@ TEST(CheckReport, StoppedCheckListsTheFilesNotChecked) {
     EXPECT_NE(csv.find("\r\n/m/c.MP4,,MP4（按扩展名）,,,未检查：检查已停止,,,\r\n"),
               std::string::npos);
     const std::string html = HtmlReport(rows);
-    EXPECT_NE(html.find("<p>2 files checked, 1 not OK.</p>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<p>已检查 2 个文件，1 个不正常。</p>"), std::string::npos) << html;
     EXPECT_NE(html.find("<p>检查已停止：2 个文件未检查</p>"), std::string::npos);
 }
 

@@ -183,7 +183,7 @@ TEST_F(CheckWindow, TheTimeLeftTextGivesTheChecksRealSpeed) {
     CheckHeldAtItsStart();
     const QString text = Find<QLabel>("TimeLeftLabel")->text();
     const QRegularExpressionMatch shown =
-        QRegularExpression(QString::fromUtf8(R"(^(\d+(?:\.\d)?) ([KMG])B/s \x{b7} ([\d:]+) left$)"))
+        QRegularExpression(QString::fromUtf8(R"(^(\d+(?:\.\d)?) ([KMG])B/s \x{b7} 剩余 ([\d:]+)$)"))
             .match(text);
     ASSERT_TRUE(shown.hasMatch()) << text.toStdString();
     const double unit = shown.captured(2) == "K" ? 1e3 : shown.captured(2) == "M" ? 1e6 : 1e9;
@@ -354,10 +354,9 @@ TEST_F(CheckWindow, SaveReportWritesCsvAndHtml) {
     SaveReport->trigger();
 
     const std::string text = ReadWhole(csv);
-    EXPECT_EQ(text.rfind("\xEF\xBB\xBFpath,size,format,duration,decoded duration,verdict,detail,"
-                         "error count,first error\r\n",
-                         0),
-              0u);
+    EXPECT_EQ(
+        text.rfind("\xEF\xBB\xBF路径,大小,格式,时长,可解码时长,结论,详情,错误数,首个错误\r\n", 0),
+        0u);
     EXPECT_NE(text.find(Sample("whole.mp3") + ",48945,mp3,3.03,"), std::string::npos) << text;
     EXPECT_NE(text.find(",正常,,0,\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(",\"损坏：文件被截断，缺少 40%（声明 529,998 字节，实有 317,998）\","),
@@ -365,7 +364,7 @@ TEST_F(CheckWindow, SaveReportWritesCsvAndHtml) {
         << text;
     const std::string html = ReadWhole(Folder.Path("report.html"));
     EXPECT_NE(html.find("<td>正常</td>"), std::string::npos);
-    EXPECT_NE(html.find("2 files checked, 1 not OK."), std::string::npos);
+    EXPECT_NE(html.find("已检查 2 个文件，1 个不正常。"), std::string::npos);
     EXPECT_TRUE(ReportsSinceShown().empty());
 }
 
@@ -439,10 +438,10 @@ TEST_P(SaveReportReplacing, AsksOnceNamingBothFiles) {
         const QString question = Fake.dialogs.Questions[0];
         auto line = [](const std::string& path, bool exists) {
             return QString::fromStdString(path) +
-                   (exists ? " (replaces the existing file)" : " (new)");
+                   QString::fromUtf8(exists ? "（替换已有文件）" : "（新文件）");
         };
-        EXPECT_EQ(question, "Save the report as these two files?\n" + line(csv, c.CsvExists) +
-                                "\n" + line(html, c.HtmlExists));
+        EXPECT_EQ(question, QString::fromUtf8("将报告保存为这两个文件吗？\n") +
+                                line(csv, c.CsvExists) + "\n" + line(html, c.HtmlExists));
     }
     const bool written = !asked || c.Answer.value_or(false);
     for (const auto& [path, exists] :

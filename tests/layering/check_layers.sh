@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails on any include that goes up the layers of src/:
-#   platform < widgets < settings < queue, ui < check < repair < app, cli
-# A file may include its own subsystem and those below it (queue and ui, and app and cli, are side
-# by side and do not include each other). Within a subsystem the core (the files directly in
+#   platform < widgets < settings < ui < queue < check < repair < app, cli
+# A file may include its own subsystem and those below it (app and cli are side by side and do
+# not include each other). Within a subsystem the core (the files directly in
 # src/<subsystem>/) includes no window code: nothing from a gui/ folder and nothing from
 # widgets/; a program's entry (main.cpp) picks the adapters it runs with, GUI-side ones
 # included. The platform's test doubles are exempt, as are the tests.
@@ -14,10 +14,11 @@ rank() {
     platform) echo 0 ;;
     widgets) echo 1 ;;
     settings) echo 2 ;;
-    queue | ui) echo 3 ;;
-    check) echo 4 ;;
-    repair) echo 5 ;;
-    app | cli) echo 6 ;;
+    ui) echo 3 ;;
+    queue) echo 4 ;;
+    check) echo 5 ;;
+    repair) echo 6 ;;
+    app | cli) echo 7 ;;
     *) echo -1 ;;
     esac
 }

@@ -58,11 +58,17 @@ TEST(ActivityPanel, HoldsItsControlsInPlaceAndStackedFaceOverFace) {
 
 TEST(ActivityPanel, ShowsWhatItIsToldInItsOwnControls) {
     TActivityPanel Panel1("/nonexistent/", nullptr);
-    const auto* TopStatus2 = Panel1.findChild<QLabel*>("TopStatus2");
+    auto* TopStatus2 = Panel1.findChild<QLabel*>("TopStatus2");
     Panel1.SetTitle("检查内容");
     EXPECT_EQ(TopStatus2->text(), "检查内容");
     Panel1.ResetTitle();
     EXPECT_EQ(TopStatus2->text(), "检查修复");
+    // The caption a language gave it comes back after another title.
+    TopStatus2->setText("Check and Repair");
+    Panel1.SetTitle("Check Contents");
+    Panel1.SetTitle("Repair Damaged Files");
+    Panel1.ResetTitle();
+    EXPECT_EQ(TopStatus2->text(), "Check and Repair");
 
     // A name is shown as it is, never as markup, and the label grows to hold it.
     const auto* FilenameLabel = Panel1.findChild<QLabel*>("FilenameLabel");

@@ -4,6 +4,8 @@
 
 namespace {
 
+const TMessageList Messages = CreateMessageList();
+
 TFileResult Result(FileOutcome outcome, std::int64_t lost = 0, std::string map = {},
                    bool verified = false, std::string error = {}) {
     TFileResult result;
@@ -51,26 +53,28 @@ TEST(FileResult, EachOutcomeGivesItsDetail) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
-        EXPECT_EQ(FileResultDetail(c.result), c.detail);
+        EXPECT_EQ(FileResultDetail(c.result, Messages), c.detail);
     }
 }
 
 TEST(FileResult, SummaryListsOnlyLostAndFailedFilesAndIsEmptyWhenAllWentWell) {
-    EXPECT_EQ(RunSummaryText({}), "");
+    EXPECT_EQ(RunSummaryText({}, Messages), "");
     EXPECT_EQ(
-        RunSummaryText({{"/a", Result(FileOutcome::Done)}, {"/b", Result(FileOutcome::Verified)}}),
+        RunSummaryText({{"/a", Result(FileOutcome::Done)}, {"/b", Result(FileOutcome::Verified)}},
+                       Messages),
         "");
     EXPECT_EQ(RunSummaryText({{"/a", Result(FileOutcome::Done)},
                               {"/b", Result(FileOutcome::Salvaged, 4096, "/o/b.map", true)},
                               {"/c", Result(FileOutcome::Verified)},
                               {"/d", Result(FileOutcome::Failed, 0, "", false,
-                                            "The copy differs from the input at byte 7\n/d")}}),
+                                            "The copy differs from the input at byte 7\n/d")}},
+                             Messages),
               "有文件未能完整处理:\n/b\n    已恢复可读数据, 丢失 4096 字节 (以零填充)\n"
               "    不可读的范围见 /o/b.map\n    副本已校验\n"
               "/d\n    失败: The copy differs from the input at byte 7");
     // A Stop is the user's own: a stopped file is listed only for what it lost.
-    EXPECT_EQ(RunSummaryText({{"/a", Stopped(1025, 5000, true)}}), "");
-    EXPECT_EQ(RunSummaryText({{"/a", Stopped(4488, 5000, true, 512)}}),
+    EXPECT_EQ(RunSummaryText({{"/a", Stopped(1025, 5000, true)}}, Messages), "");
+    EXPECT_EQ(RunSummaryText({{"/a", Stopped(4488, 5000, true, 512)}}, Messages),
               "有文件未能完整处理:\n/a\n    已停止: 副本与原文件同长 (5000 字节), 其中 4488 "
               "字节已读出\n    已恢复可读数据, 丢失 512 字节 (以零填充)");
 }
@@ -82,11 +86,13 @@ TFileResult RenamedTo(TFileResult result, std::string copy) {
 
 TEST(FileResult, ACopyWithANumberedNameIsNamedInTheDetailAndTheSummary) {
     const std::string why = " (本次运行已为另一个同名文件写过原名的副本)";
-    EXPECT_EQ(FileResultDetail(RenamedTo(Result(FileOutcome::Done), "/o/[Fixed]a (2).avi")),
-              "完成\n副本另存为 /o/[Fixed]a (2).avi" + why);
+    EXPECT_EQ(
+        FileResultDetail(RenamedTo(Result(FileOutcome::Done), "/o/[Fixed]a (2).avi"), Messages),
+        "完成\n副本另存为 /o/[Fixed]a (2).avi" + why);
     EXPECT_EQ(
         FileResultDetail(RenamedTo(Result(FileOutcome::Salvaged, 512, "/o/[Fixed]a (3).avi.map"),
-                                   "/o/[Fixed]a (3).avi")),
+                                   "/o/[Fixed]a (3).avi"),
+                         Messages),
         "已恢复可读数据, 丢失 512 字节 (以零填充)\n不可读的范围见 /o/[Fixed]a (3).avi.map\n"
         "副本另存为 /o/[Fixed]a (3).avi" +
             why);
@@ -94,7 +100,8 @@ TEST(FileResult, ACopyWithANumberedNameIsNamedInTheDetailAndTheSummary) {
     EXPECT_EQ(
         RunSummaryText({{"/a", Result(FileOutcome::Done)},
                         {"/b", RenamedTo(Result(FileOutcome::Verified), "/o/[Fixed]x (2)")},
-                        {"/c", RenamedTo(Result(FileOutcome::Salvaged, 8), "/o/[Fixed]x (3)")}}),
+                        {"/c", RenamedTo(Result(FileOutcome::Salvaged, 8), "/o/[Fixed]x (3)")}},
+                       Messages),
         "有文件未能完整处理:\n/c\n    已恢复可读数据, 丢失 8 字节 (以零填充)\n"
         "    副本另存为 /o/[Fixed]x (3)" +
             why +
@@ -112,9 +119,10 @@ TEST(FileResult, LossesWithoutACopyNameTheFirstTenRangesAndCountTheRest) {
             ranges += (i == 0 ? " 偏移 " : ", 偏移 ") + std::to_string(i * 4096) + " 起 512 字节";
         }
     }
-    EXPECT_EQ(FileResultDetail(result), "有 6144 字节不可读; 未写副本 (选项为 \"没有创建文件\")\n"
-                                        "不可读的范围:" +
-                                            ranges + ", 等共 12 处");
+    EXPECT_EQ(FileResultDetail(result, Messages),
+              "有 6144 字节不可读; 未写副本 (选项为 \"没有创建文件\")\n"
+              "不可读的范围:" +
+                  ranges + ", 等共 12 处");
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_P(FixRunContinue, AFailureEndsTheRunUnlessTheOptionLetsItGoOn) {
             EXPECT_TRUE(SameBytes(ReadWhole(folder + "[Fixed]third"), ReadWhole(third)));
             ASSERT_EQ(run.FixRun.Reports().size(), 1u);
             EXPECT_EQ(run.FixRun.Reports()[0].Path, failing);
-            EXPECT_NE(run.FixRun.Summary().find(failing), std::string::npos);
+            EXPECT_NE(run.FixRun.Summary(CreateMessageList()).find(failing), std::string::npos);
             // The run reached its end: the whole bar, the folder and the sound.
             EXPECT_EQ(run.Display.RunPosition, run.Display.RunMaxima.back());
             EXPECT_EQ(run.Platform.shell.Opened, std::vector<std::string>{run.Folder()});

@@ -52,10 +52,10 @@ TEST_F(FixRunOutputNames, SameNamesFromOtherFoldersGetNumberedCopiesEveryRun) {
             EXPECT_TRUE(run.Rows.Rows[row].Done);
             ASSERT_TRUE(run.Rows.Rows[row].Result);
             EXPECT_EQ(run.Rows.Rows[row].Result->RenamedCopy, copy);
-            EXPECT_EQ(FileResultDetail(*run.Rows.Rows[row].Result),
+            EXPECT_EQ(FileResultDetail(*run.Rows.Rows[row].Result, CreateMessageList()),
                       "完成\n副本另存为 " + copy + Renamed);
         }
-        EXPECT_EQ(run.FixRun.Summary(),
+        EXPECT_EQ(run.FixRun.Summary(CreateMessageList()),
                   "以下文件的副本另存为新名称, 因为本次运行已为另一个同名文件写过原名的副本:\n" +
                       b + "\n    " + Out() + "[Fixed]clip (2).mp4\n" + c + "\n    " + Out() +
                       "[Fixed]clip (3).mp4");
@@ -79,7 +79,7 @@ TEST_F(FixRunOutputNames, TheSameFileQueuedTwiceRewritesItsOwnCopy) {
         EXPECT_EQ(row.Result->Outcome, FileOutcome::Verified);
         EXPECT_EQ(row.Result->RenamedCopy, "");
     }
-    EXPECT_EQ(run.FixRun.Summary(), "");
+    EXPECT_EQ(run.FixRun.Summary(CreateMessageList()), "");
 }
 
 TEST_F(FixRunOutputNames, ANumberedNameThatIsAQueuedFileIsPassedOver) {

@@ -267,8 +267,8 @@ TEST(FixRunRescueMap, WithoutCopiesTheLostRangesAreReportedAndNoCopyIsClaimed) {
     EXPECT_EQ(result.UnreadRanges, TwoBadRanges);
     const std::string detail = "有 1536 字节不可读; 未写副本 (选项为 \"没有创建文件\")\n"
                                "不可读的范围: 偏移 1052672 起 1024 字节, 偏移 2097664 起 512 字节";
-    EXPECT_EQ(FileResultDetail(result), detail);
-    EXPECT_EQ(run.FixRun.Summary(),
+    EXPECT_EQ(FileResultDetail(result, CreateMessageList()), detail);
+    EXPECT_EQ(run.FixRun.Summary(CreateMessageList()),
               "有文件未能完整处理:\n" + input + "\n    有 1536 字节不可读; 未写副本 (选项为 " +
                   "\"没有创建文件\")\n    不可读的范围: 偏移 1052672 起 1024 字节, 偏移 " +
                   "2097664 起 512 字节");

@@ -58,7 +58,7 @@ TEST_F(FixRunResultsWindow, VerifiedRowsShowTheirIconAndDetailAndTheRunEndsWitho
         EXPECT_EQ(RowData(Lv, row, 0, TQueueModel::IconIndexRole).toInt(), TQueueModel::DoneIcon);
         TFileResult verified;
         verified.Outcome = FileOutcome::Verified;
-        EXPECT_EQ(Tip(row).toStdString(), FileResultDetail(verified));
+        EXPECT_EQ(Tip(row).toStdString(), FileResultDetail(verified, CreateMessageList()));
     }
     EXPECT_TRUE(Fake.dialogs.Messages.empty());
     EXPECT_EQ(Fake.sound.Played.size(), 1u);

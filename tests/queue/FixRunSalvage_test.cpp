@@ -85,10 +85,10 @@ TEST_F(FixRunSalvage, OnTheUnreadableRangesBecomeZerosListedInAMapAndTheRunGoesO
     EXPECT_TRUE(run.Rows.Rows[1].Done);
     EXPECT_FALSE(run.Rows.Rows[1].Result);
     EXPECT_TRUE(run.FixRun.HadLosses());
-    EXPECT_EQ(run.FixRun.Summary(), "有文件未能完整处理:\n" + input +
-                                        "\n    已恢复可读数据, 丢失 1536 字节 (以零填充)\n" +
-                                        "    不可读的范围见 " + run.Folder() +
-                                        "[Fixed]worn.avi.map");
+    EXPECT_EQ(run.FixRun.Summary(CreateMessageList()),
+              "有文件未能完整处理:\n" + input +
+                  "\n    已恢复可读数据, 丢失 1536 字节 (以零填充)\n" + "    不可读的范围见 " +
+                  run.Folder() + "[Fixed]worn.avi.map");
     EXPECT_EQ(run.Platform.sound.Played.size(), 1u);
 }
 
@@ -209,7 +209,7 @@ TEST_P(FixRunSalvageStop, EndsBeforeTheNextReadAndTheMapShowsWhatWasLeft) {
     }
     EXPECT_EQ(run.FixRun.Reports()[0].Result.LostBytes, unread);
     ASSERT_TRUE(run.Rows.Rows[0].Result);
-    const std::string detail = FileResultDetail(*run.Rows.Rows[0].Result);
+    const std::string detail = FileResultDetail(*run.Rows.Rows[0].Result, CreateMessageList());
     EXPECT_EQ(detail.substr(0, detail.find('\n')),
               "已停止: 副本与原文件同长 (3145728 字节), 其中 " + std::to_string(3 * MiB - unread) +
                   " 字节已读出");

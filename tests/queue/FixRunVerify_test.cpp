@@ -27,7 +27,7 @@ TEST(FixRunVerify, ACopyReadBackIdenticalIsMarkedVerifiedAfterASecondPassOfTheFi
         EXPECT_EQ(run.Display.Verifications, 1);
         EXPECT_EQ(run.Display.VerifySteps, c.size / 1024 + 2);
         EXPECT_FALSE(run.Display.Verifying);
-        EXPECT_EQ(run.FixRun.Summary(), "");
+        EXPECT_EQ(run.FixRun.Summary(CreateMessageList()), "");
         // A run where everything went well ends as always.
         EXPECT_EQ(run.Platform.sound.Played.size(), 1u);
     }

@@ -133,7 +133,7 @@ TEST(DropText, SaysOnlyWhatWasPassedOver) {
     for (const Case& c : {Case{0, 0, ""}, Case{3, 0, "跳过 3 个不支持的文件"},
                           Case{0, 1, "跳过 1 个已在列表中的文件"},
                           Case{2, 5, "跳过 2 个不支持的文件和 5 个已在列表中的文件"}}) {
-        EXPECT_EQ(DropText(c.unsupported, c.alreadyQueued), c.text);
+        EXPECT_EQ(DropText(c.unsupported, c.alreadyQueued, CreateMessageList()), c.text);
     }
 }
 

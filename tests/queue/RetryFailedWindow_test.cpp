@@ -55,7 +55,7 @@ TEST_F(RetryFailedWindow, ARunThatGoesOnListsItsFailuresAndARetryRunsThoseRowsAl
     TFileResult failed;
     failed.Outcome = FileOutcome::Failed;
     failed.Error = "File not found\n" + Folder.Path("b.mp3");
-    EXPECT_EQ(RowTip(Lv, 1, 0).toStdString(), FileResultDetail(failed));
+    EXPECT_EQ(RowTip(Lv, 1, 0).toStdString(), FileResultDetail(failed, CreateMessageList()));
     EXPECT_EQ(Icon(0), TQueueModel::DoneIcon);
     EXPECT_EQ(Icon(2), TQueueModel::DoneIcon);
     EXPECT_TRUE(Copied("c.mp3"));

@@ -12,7 +12,8 @@ using Outcome = TRunAnnouncer::Outcome;
 class RunAnnouncer : public testing::Test {
 protected:
     FakeDesktopBus Bus;
-    TRunAnnouncer Announcer{Bus, "org.example.Velmora"};
+    const TMessageList Messages = CreateMessageList();
+    TRunAnnouncer Announcer{Bus, "org.example.Velmora", Messages};
 };
 
 TEST_F(RunAnnouncer, ProgressGoesToTheLauncherEntryOfTheDesktopFile) {
@@ -49,10 +50,10 @@ TEST_F(RunAnnouncer, AnEndWhileTheWindowIsInactiveIsNotifiedWithHowItEnded) {
         const char* body;
     };
     const Case cases[] = {
-        {Outcome::Finished, 1, "", "Run finished", "The file is done."},
-        {Outcome::Finished, 3, "", "Run finished", "All 3 files are done."},
-        {Outcome::Stopped, 3, "", "Run stopped", "The run was stopped before its end."},
-        {Outcome::Failed, 2, "Disk full\n/media/out/[Fixed]a.avi", "Run failed",
+        {Outcome::Finished, 1, "", "检查修复完成", "文件已完成。"},
+        {Outcome::Finished, 3, "", "检查修复完成", "全部 3 个文件已完成。"},
+        {Outcome::Stopped, 3, "", "检查修复已停止", "运行在结束前被停止。"},
+        {Outcome::Failed, 2, "Disk full\n/media/out/[Fixed]a.avi", "检查修复失败",
          "Disk full\n/media/out/[Fixed]a.avi"},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@ TRunTally Tally(int done, int salvaged, int failed, int stopped, int notReached,
 }
 
 TEST(RunEndText, SaysWhatHappenedAndNothingMore) {
+    const TMessageList messages = CreateMessageList();
     const std::vector<std::pair<TRunTally, const char*>> cases = {
         {Tally(17, 0, 1, 0, 0, true, "/path/out"), "17 个文件完成，1 个失败，副本在 /path/out"},
         {Tally(3, 0, 0, 0, 0, true, ""), "3 个文件完成，副本在原文件夹"},
@@ -30,9 +31,9 @@ TEST(RunEndText, SaysWhatHappenedAndNothingMore) {
     };
     TRunTally measuring = Tally(0, 0, 0, 0, 3, true, "");
     measuring.RunFailed = true;
-    EXPECT_EQ(RunEndText(measuring), "0 个文件完成，运行出错，3 个未处理");
+    EXPECT_EQ(RunEndText(measuring, messages), "0 个文件完成，运行出错，3 个未处理");
     for (const auto& [tally, text] : cases) {
-        EXPECT_EQ(RunEndText(tally), text);
+        EXPECT_EQ(RunEndText(tally, messages), text);
     }
 }
 

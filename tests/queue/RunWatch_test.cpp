@@ -41,7 +41,7 @@ TEST_F(RunWatch, TheTimeLeftIsShownRightOfTheDigitLineAndTheLauncherFollowsTheRu
     EXPECT_GT(label->geometry().left(), digits.right());
     EXPECT_LE(label->geometry().right(), label->parentWidget()->width());
     EXPECT_TRUE(
-        QRegularExpression(QString::fromUtf8(R"(^\d+(\.\d)? [KMG]B/s \x{b7} \d+:\d\d left$)"))
+        QRegularExpression(QString::fromUtf8(R"(^\d+(\.\d)? [KMG]B/s \x{b7} 剩余 \d+:\d\d$)"))
             .match(label->text())
             .hasMatch())
         << label->text().toStdString();
@@ -72,8 +72,8 @@ TEST_F(RunWatch, ARunThatEndsBehindAnotherWindowIsNotified) {
     ASSERT_FALSE(Fake.bus.Sent.empty());
     const FakeDesktopBus::Message& last = Fake.bus.Sent.back();
     EXPECT_EQ(last.Member, "Notify");
-    EXPECT_EQ(last.Arguments[3], "Run finished");
-    EXPECT_EQ(last.Arguments[4], "All 2 files are done.");
+    EXPECT_EQ(last.Arguments[3], QString::fromUtf8("检查修复完成"));
+    EXPECT_EQ(last.Arguments[4], QString::fromUtf8("全部 2 个文件已完成。"));
 }
 
 TEST_F(RunWatch, AnEmptyQueueSendsNothing) {

@@ -46,7 +46,8 @@ TEST_F(MoreForm, ExtraPagesAreCalledNoneAndSayTheirFileIsMissing) {
     EXPECT_TRUE(Browser(0)->toPlainText().contains("Tools page"));
     for (const int page : {1, 2}) {
         SCOPED_TRACE(page);
-        EXPECT_TRUE(Browser(page)->toPlainText().startsWith("The page \"None\" was not found."));
+        EXPECT_TRUE(
+            Browser(page)->toPlainText().startsWith(QString::fromUtf8("找不到页面 \"None\"。")));
     }
 }
 

@@ -16,7 +16,7 @@ void TMainForm::CreateCheck() {
     m_queue->SetRowsInUse([this] { return m_fixRun->Active() || BackgroundActive(); });
     m_checkColumn = std::make_unique<TCheckColumn>(*Lv, m_queue->Model(), m_state.MessageList);
     m_checkRun = std::make_unique<TCheckRun>(m_platform.jpeg, *m_queue, *m_checkColumn,
-                                             *m_fixRunView, *Panel1);
+                                             *m_fixRunView, *Panel1, m_state.MessageList);
     connect(m_checkRun.get(), &TCheckRun::Ended, this,
             [this] { RunCommand(&TMainForm::CheckEnded); });
     // Escape stops a check or a repair as the Stop button does. It is on only while one goes, so it

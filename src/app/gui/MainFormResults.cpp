@@ -11,7 +11,7 @@ void TMainForm::ShowRunSummary(bool failed) {
     if (m_closeAfterRun || (failed && !m_fixRun->HadLosses())) {
         return;
     }
-    const std::string summary = m_fixRun->Summary();
+    const std::string summary = m_fixRun->Summary(m_state.MessageList);
     if (!summary.empty()) {
         m_platform.dialogs.ShowMessage(this, TextOfBytes(summary));
     }
@@ -29,8 +29,8 @@ std::string TMainForm::ShowRunEnd(const std::vector<int>& rows, bool failed) {
         tally.OutputFolder = options.OutputDirectory;
     }
     const bool copiesThere = tally.Copies && !tally.OutputFolder.empty() && tally.Done > 0;
-    const std::string text =
-        RunEndText(tally) + RunFailuresText(m_fixRun->Reports(), m_state.MessageList);
+    const std::string text = RunEndText(tally, m_state.MessageList) +
+                             RunFailuresText(m_fixRun->Reports(), m_state.MessageList);
     RunEndLine->Show(text, copiesThere ? tally.OutputFolder : std::string());
     return text;
 }

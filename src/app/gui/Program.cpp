@@ -21,14 +21,15 @@ TProgram::TProgram(Platform& platform, const std::string& programFolder) {
     // own disabled grey and selection blue are too faint.
     QApplication::setPalette(ReadablePalette(QApplication::style()->standardPalette()));
     m_mainForm = std::make_unique<TMainForm>(platform, programFolder);
-    m_aboutForm = std::make_unique<TAboutForm>(platform, programFolder);
-    m_moreForm = std::make_unique<TMoreForm>(platform, programFolder);
+    const TMessageList& messages = m_mainForm->State().MessageList;
+    m_aboutForm = std::make_unique<TAboutForm>(platform, programFolder, messages);
+    m_moreForm = std::make_unique<TMoreForm>(platform, programFolder, messages);
     // Centred on the main window and kept above it. Destroyed before it (declared later), so the
     // main window never deletes it as a child.
     m_form2 = std::make_unique<TForm2>(platform, programFolder, m_mainForm.get());
     m_thankForm = std::make_unique<TThankForm>(platform, programFolder);
     m_formSplash = std::make_unique<TFormSplash>(platform, programFolder);
-    m_formOtherSkin = std::make_unique<TFormOtherSkin>(platform, programFolder);
+    m_formOtherSkin = std::make_unique<TFormOtherSkin>(platform, programFolder, messages);
     m_windows = {m_mainForm.get(),  m_aboutForm.get(),  m_moreForm.get(),     m_form2.get(),
                  m_thankForm.get(), m_formSplash.get(), m_formOtherSkin.get()};
     m_mainForm->SetWindows(m_windows);

@@ -21,11 +21,11 @@
 #include "settings/OutputOptionsStore.h"
 #include "settings/WindowMemory.h"
 #include "settings/gui/Unit2.h"
+#include "ui/gui/OpenTarget.h"
 #include "ui/gui/UnitAbout.h"
 #include "ui/gui/UnitMore.h"
 #include "ui/gui/UnitThank.h"
 #include "widgets/FaceIco.h"
-#include "widgets/OpenTarget.h"
 #include "widgets/ReadableColours.h"
 #include "widgets/SimSunFont.h"
 
@@ -78,12 +78,13 @@ TMainForm::TMainForm(Platform& platform, std::string programFolder, QWidget* par
     m_languages = std::make_unique<TLanguageSwitch>(m_state, *this, m_windows);
     SetUpSkinEngine();
     m_fixRunView = std::make_unique<TFixRunView>(m_platform.jpeg, m_platform.random, m_platform.bus,
-                                                 m_state.ProgramFolder, *Panel1, Image, *Timer2);
-    m_queue = std::make_unique<TQueueList>(*Lv, m_state.FileQueue, m_platform.dialogs, IcoList,
-                                           ResultIco, this);
-    m_queueDrop = new TQueueDrop(*this, *m_queue, [this](const std::string& text) {
-        RunEndLine->Show(text, std::string());
-    });
+                                                 m_state.MessageList, m_state.ProgramFolder,
+                                                 *Panel1, Image, *Timer2);
+    m_queue = std::make_unique<TQueueList>(*Lv, m_state.FileQueue, m_platform.dialogs,
+                                           m_state.MessageList, IcoList, ResultIco, this);
+    m_queueDrop =
+        new TQueueDrop(*this, *m_queue, m_state.MessageList,
+                       [this](const std::string& text) { RunEndLine->Show(text, std::string()); });
     // The sound is found beside the program: the add dialog may move the current directory.
     m_fixRun = std::make_unique<TFixRun>(*m_queue, *m_fixRunView, m_state.OutputOptions,
                                          m_state.FixRun, m_platform.shell, m_platform.sound,
@@ -158,7 +159,7 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::ShellOpen(const std::string& target) {
-    OpenTarget(m_platform.shell, m_platform.dialogs, this, target);
+    OpenTarget(m_platform.shell, m_platform.dialogs, this, m_state.MessageList, target);
 }
 
 void TMainForm::RunCommand(void (TMainForm::*handler)()) {

@@ -5,9 +5,9 @@
 #include "queue/gui/ActivityPanel.h"
 
 TCheckRun::TCheckRun(Jpeg& jpeg, FixRunRows& rows, TCheckColumn& column, FixRunDisplay& display,
-                     TActivityPanel& panel, QObject* parent)
-    : QObject(parent), m_rows(rows), m_column(column), m_panel(panel), m_progress(display),
-      m_pictures(jpeg), m_worker(m_pictures) {
+                     TActivityPanel& panel, const TMessageList& messages, QObject* parent)
+    : QObject(parent), m_rows(rows), m_column(column), m_panel(panel), m_messages(messages),
+      m_progress(display), m_pictures(jpeg), m_worker(m_pictures) {
     connect(
         &m_worker, &TCheckWorker::Measured, this,
         [this](qint64 total) { m_progress.Measured(total); }, Qt::QueuedConnection);
@@ -38,7 +38,7 @@ void TCheckRun::Start() {
     m_results.assign(m_paths.size(), std::nullopt);
     m_column.Show();
     m_column.ClearVerdicts();
-    m_panel.SetTitle("检查内容");
+    m_panel.SetTitle(QString::fromLocal8Bit(MessageText(m_messages, MsgCheckTitle)));
     m_progress.Begin(m_paths);
     m_worker.Start(m_paths);
 }

@@ -17,8 +17,9 @@ class TActivityPanel;
 class TCheckColumn;
 
 // The content check as the window runs it: the rows' files checked several at once on worker
-// threads, the activity panel shown as in a fix run (title "检查内容", bars by bytes consumed,
-// Stop, faces, digit line) and each row's verdict in the check column, from the top row down.
+// threads, the activity panel shown as in a fix run (title "检查内容" in the words of the
+// message list, bars by bytes consumed, Stop, faces, digit line) and each row's verdict in the
+// check column, from the top row down.
 // The file bar and the name above it follow the first row still being checked. Nothing is
 // written; no folder is opened and no sound played at the end.
 class TCheckRun final : public QObject {
@@ -26,7 +27,7 @@ class TCheckRun final : public QObject {
 
 public:
     TCheckRun(Jpeg& jpeg, FixRunRows& rows, TCheckColumn& column, FixRunDisplay& display,
-              TActivityPanel& panel, QObject* parent = nullptr);
+              TActivityPanel& panel, const TMessageList& messages, QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TCheckRun)
 
     // Checks every row from the top; an empty queue does nothing.
@@ -48,6 +49,7 @@ private:
     FixRunRows& m_rows;
     TCheckColumn& m_column;
     TActivityPanel& m_panel;
+    const TMessageList& m_messages;
     TPanelProgress m_progress;
     TQtPictureCheck m_pictures;
     TCheckWorker m_worker;

@@ -82,11 +82,17 @@ TActivityPanel::TActivityPanel(const std::string& programFolder, QWidget* parent
 }
 
 void TActivityPanel::SetTitle(const QString& title) {
+    if (m_ownTitle.isNull()) {
+        m_ownTitle = TopStatus2->text();
+    }
     TopStatus2->setText(title);
 }
 
 void TActivityPanel::ResetTitle() {
-    TopStatus2->setText(FixRunTitle);
+    if (!m_ownTitle.isNull()) {
+        TopStatus2->setText(m_ownTitle);
+        m_ownTitle = QString();
+    }
 }
 
 void TActivityPanel::SetFilename(const QString& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
 #include <array>
 #include <string>
 
@@ -21,7 +22,8 @@ public:
     // The fixed picture is ProgramFolder + "ImageCenter.png".
     TActivityPanel(const std::string& programFolder, QWidget* parent);
 
-    // TopStatus2: "检查修复" until another activity names itself; ResetTitle brings it back.
+    // TopStatus2: "检查修复", or what the language made of it, until another activity names
+    // itself; ResetTitle brings it back.
     void SetTitle(const QString& title);
     void ResetTitle();
     // ProgressBar1 follows the current file, ProgressBar2 the whole run.
@@ -53,4 +55,6 @@ private:
     QLineEdit* Edit2 = nullptr;
     // "校验", shown while a verified copy is read back.
     QLabel* VerifyLabel = nullptr;
+    // TopStatus2's own caption while another activity's title stands there; null otherwise.
+    QString m_ownTitle;
 };

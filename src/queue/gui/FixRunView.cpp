@@ -5,12 +5,13 @@
 
 #include <QTimer>
 
-TFixRunView::TFixRunView(Jpeg& jpeg, Random& random, DesktopBus& bus, std::string programFolder,
-                         TActivityPanel& panel, const std::array<QLabel*, 8>& images,
-                         QTimer& digitTimer)
+TFixRunView::TFixRunView(Jpeg& jpeg, Random& random, DesktopBus& bus, const TMessageList& messages,
+                         std::string programFolder, TActivityPanel& panel,
+                         const std::array<QLabel*, 8>& images, QTimer& digitTimer)
     : m_panel(panel), m_digitTimer(digitTimer),
       m_activity(jpeg, random, std::move(programFolder), panel, images),
-      m_fileProgress(panel.FileBar()), m_runProgress(panel.RunBar()), m_runWatch(panel, bus) {}
+      m_fileProgress(panel.FileBar()), m_runProgress(panel.RunBar()),
+      m_runWatch(panel, bus, messages) {}
 
 void TFixRunView::ShowActivity(bool shown) {
     m_panel.setVisible(shown);

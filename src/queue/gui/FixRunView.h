@@ -21,9 +21,11 @@ class TActivityPanel;
 // face panes and digit line, and the message pump that keeps the window alive meanwhile.
 class TFixRunView final : public FixRunDisplay {
 public:
-    // digitTimer is the window's timer that draws a new digit line at every tick.
-    TFixRunView(Jpeg& jpeg, Random& random, DesktopBus& bus, std::string programFolder,
-                TActivityPanel& panel, const std::array<QLabel*, 8>& images, QTimer& digitTimer);
+    // digitTimer is the window's timer that draws a new digit line at every tick; messages give
+    // the words of the time left and of the desktop's notice.
+    TFixRunView(Jpeg& jpeg, Random& random, DesktopBus& bus, const TMessageList& messages,
+                std::string programFolder, TActivityPanel& panel,
+                const std::array<QLabel*, 8>& images, QTimer& digitTimer);
     Q_DISABLE_COPY_MOVE(TFixRunView)
 
     TActivityDisplay& Activity() { return m_activity; }

@@ -27,9 +27,9 @@ std::vector<std::string> LocalPaths(const QMimeData* data) {
 
 } // namespace
 
-TQueueDrop::TQueueDrop(QWidget& window, TQueueList& queue,
+TQueueDrop::TQueueDrop(QWidget& window, TQueueList& queue, const TMessageList& messages,
                        std::function<void(const std::string&)> tell)
-    : QObject(&window), m_queue(queue), m_tell(std::move(tell)) {
+    : QObject(&window), m_queue(queue), m_messages(messages), m_tell(std::move(tell)) {
     window.setAcceptDrops(true);
     window.installEventFilter(this);
 }
@@ -38,7 +38,7 @@ void TQueueDrop::QueuePaths(const std::vector<std::string>& paths) {
     int unsupported = 0;
     const int alreadyQueued =
         m_queue.AppendNewFiles(CollectDroppedFiles(paths, m_queue.Filter, &unsupported));
-    if (const std::string text = DropText(unsupported, alreadyQueued); !text.empty()) {
+    if (const std::string text = DropText(unsupported, alreadyQueued, m_messages); !text.empty()) {
         m_tell(text);
     }
 }

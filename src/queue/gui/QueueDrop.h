@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/UnitBasicMessage.h"
+
 #include <QObject>
 #include <functional>
 #include <string>
@@ -16,8 +18,10 @@ class TQueueDrop final : public QObject {
     Q_OBJECT
 
 public:
-    // Lives as long as the window. tell: shows what a drop passed over.
-    TQueueDrop(QWidget& window, TQueueList& queue, std::function<void(const std::string&)> tell);
+    // Lives as long as the window. tell: shows what a drop passed over, in the words of
+    // messages.
+    TQueueDrop(QWidget& window, TQueueList& queue, const TMessageList& messages,
+               std::function<void(const std::string&)> tell);
 
     // Queues the files and folders as a drop of them does: also what a start hands over.
     void QueuePaths(const std::vector<std::string>& paths);
@@ -29,5 +33,6 @@ private:
     Q_DISABLE_COPY_MOVE(TQueueDrop)
 
     TQueueList& m_queue;
+    const TMessageList& m_messages;
     const std::function<void(const std::string&)> m_tell;
 };

@@ -21,10 +21,11 @@ constexpr int DirectoryWidth = 300;
 } // namespace
 
 TQueueList::TQueueList(QTreeView& lv, TFileQueue& fileQueue, Dialogs& dialogs,
-                       const TImageList& icons, const TImageList& resultIcons,
-                       QWidget* dialogParent)
+                       const TMessageList& messages, const TImageList& icons,
+                       const TImageList& resultIcons, QWidget* dialogParent)
     : Filter(QString::fromUtf8(DefaultMediaFilter)), Lv(lv), m_fileQueue(fileQueue),
-      m_model(fileQueue, icons, resultIcons), m_dialogs(dialogs), m_dialogParent(dialogParent) {
+      m_model(fileQueue, icons, resultIcons), m_dialogs(dialogs), m_messages(messages),
+      m_dialogParent(dialogParent) {
     Lv.setModel(&m_model);
     QHeaderView* header = Lv.header();
     Lv.setColumnWidth(TQueueModel::NumberColumn, NumberWidth);
@@ -194,7 +195,7 @@ void TQueueList::MarkRowDone(int row) {
 }
 
 void TQueueList::MarkRowResult(int row, const TFileResult& result) {
-    const QString detail = QString::fromLocal8Bit(FileResultDetail(result));
+    const QString detail = QString::fromLocal8Bit(FileResultDetail(result, m_messages));
     // The plain tick, with the name of a copy that did not get its usual one.
     if (result.Outcome == FileOutcome::Done) {
         m_model.SetResult(row, TQueueModel::DoneIcon, TQueueModel::NoResult,

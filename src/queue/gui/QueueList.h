@@ -4,6 +4,7 @@
 #include "queue/RowRuns.h"
 #include "queue/RunEndText.h"
 #include "queue/gui/QueueModel.h"
+#include "ui/UnitBasicMessage.h"
 
 #include <QObject>
 #include <QString>
@@ -24,9 +25,10 @@ class TQueueList final : public QObject, public FixRunRows {
     Q_OBJECT
 
 public:
-    // resultIcons: verified, salvaged, failed, in that order.
-    TQueueList(QTreeView& lv, TFileQueue& fileQueue, Dialogs& dialogs, const TImageList& icons,
-               const TImageList& resultIcons, QWidget* dialogParent);
+    // resultIcons: verified, salvaged, failed, in that order. messages: the words of the rows'
+    // tooltips.
+    TQueueList(QTreeView& lv, TFileQueue& fileQueue, Dialogs& dialogs, const TMessageList& messages,
+               const TImageList& icons, const TImageList& resultIcons, QWidget* dialogParent);
     // Lives no longer than FileQueue; the list is empty after it.
     ~TQueueList() override;
     Q_DISABLE_COPY_MOVE(TQueueList)
@@ -74,6 +76,7 @@ private:
     const TFileQueue& m_fileQueue;
     TQueueModel m_model;
     Dialogs& m_dialogs;
+    const TMessageList& m_messages;
     QWidget* const m_dialogParent;
     std::function<bool()> m_rowsInUse = [] { return false; };
     // The rows' order as the header shows it; column 0 ascending is the order of the numbers.

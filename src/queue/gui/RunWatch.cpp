@@ -5,8 +5,8 @@
 
 #include <QLabel>
 
-TRunWatch::TRunWatch(TActivityPanel& panel, DesktopBus& bus)
-    : TimeLeftLabel(new QLabel(&panel)), m_announcer(bus, AppId) {
+TRunWatch::TRunWatch(TActivityPanel& panel, DesktopBus& bus, const TMessageList& messages)
+    : TimeLeftLabel(new QLabel(&panel)), m_meter(messages), m_announcer(bus, AppId, messages) {
     // The free space right of the digit line Edit2.
     TimeLeftLabel->setObjectName("TimeLeftLabel");
     TimeLeftLabel->setGeometry(252, 316, 197, 17);

@@ -18,7 +18,8 @@ class TActivityPanel;
 // second; at the end, the desktop notification when the window is not active.
 class TRunWatch final {
 public:
-    TRunWatch(TActivityPanel& panel, DesktopBus& bus);
+    // messages: the words of the time left and of the notice.
+    TRunWatch(TActivityPanel& panel, DesktopBus& bus, const TMessageList& messages);
     Q_DISABLE_COPY_MOVE(TRunWatch)
 
     // The run's total is known: it starts now.

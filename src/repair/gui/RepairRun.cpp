@@ -63,7 +63,7 @@ void TRepairRun::Start(std::vector<int> rows) {
     m_notRepaired.clear();
     m_folder = m_options.OutputDirOption == 1 ? m_options.OutputDirectory : std::string();
     m_column.Show();
-    m_panel.SetTitle("修复损坏文件");
+    m_panel.SetTitle(QString::fromLocal8Bit(MessageText(m_messages, MsgRepairTitle)));
     m_progress.Begin(m_paths);
     m_worker.Start(std::move(jobs), std::move(queued));
 }

@@ -18,8 +18,8 @@ struct TOutputOptions;
 
 // Repair as the window runs it: the chosen rows' files repaired one after another on a worker
 // thread into "[Repaired]" copies where the fix run would write its copies, the activity panel
-// shown as in a fix run (title "修复损坏文件", bars by bytes, Stop, faces), and each row's
-// before → after in the check column. Inputs are never changed.
+// shown as in a fix run (title "修复损坏文件" in the words of the message list, bars by bytes,
+// Stop, faces), and each row's before → after in the check column. Inputs are never changed.
 class TRepairRun final : public QObject {
     Q_OBJECT
 

@@ -4,9 +4,9 @@
 #include "platform/ErrorReport.h"
 #include "platform/Shell.h"
 #include "ui/ThanksFile.h"
+#include "ui/gui/OpenTarget.h"
 #include "ui/gui/UnitThank.h"
 #include "widgets/FaceIco.h"
-#include "widgets/OpenTarget.h"
 #include "widgets/SimSunFont.h"
 
 #include <QFontMetrics>
@@ -63,8 +63,10 @@ int TitlePixels(const QLabel& title, int boxWidth) {
 
 } // namespace
 
-TAboutForm::TAboutForm(Platform& platform, std::string programFolder, QWidget* parent)
-    : QDialog(parent), m_platform(platform), ProgramFolder(std::move(programFolder)) {
+TAboutForm::TAboutForm(Platform& platform, std::string programFolder, const TMessageList& messages,
+                       QWidget* parent)
+    : QDialog(parent), m_platform(platform), ProgramFolder(std::move(programFolder)),
+      m_messages(messages) {
     setObjectName("AboutForm");
     setFont(SimSunFont(12));
     setFixedSize(594, 377);
@@ -164,11 +166,12 @@ void TAboutForm::RunCommand(void (TAboutForm::*handler)()) {
 
 // The links open what the labels show now, also a text a language file put there.
 void TAboutForm::URLClick() {
-    OpenTarget(m_platform.shell, m_platform.dialogs, this, BytesOfText(URL->text()));
+    OpenTarget(m_platform.shell, m_platform.dialogs, this, m_messages, BytesOfText(URL->text()));
 }
 
 void TAboutForm::EMAILClick() {
-    OpenTarget(m_platform.shell, m_platform.dialogs, this, "mailto:" + BytesOfText(EMAIL->text()));
+    OpenTarget(m_platform.shell, m_platform.dialogs, this, m_messages,
+               "mailto:" + BytesOfText(EMAIL->text()));
 }
 
 void TAboutForm::Button1Click() {

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "ui/EditionProfile.h"
 #include "ui/RevealGesture.h"
+#include "ui/UnitBasicMessage.h"
 
 #include <QDialog>
 #include <string>
@@ -18,7 +19,9 @@ class TAboutForm final : public QDialog {
     Q_OBJECT
 
 public:
-    TAboutForm(Platform& platform, std::string programFolder, QWidget* parent = nullptr);
+    // messages: the words of what the window says at run time.
+    TAboutForm(Platform& platform, std::string programFolder, const TMessageList& messages,
+               QWidget* parent = nullptr);
 
     // Fills the labels from the profile.
     void ShowProfile(const TEditionProfile& profile);
@@ -65,6 +68,7 @@ private:
 
     Platform& m_platform;
     const std::string ProgramFolder;
+    const TMessageList& m_messages;
     std::string m_thanksFile;
     TThankForm* m_thankForm = nullptr;
     TRevealGesture m_gesture;

@@ -5,8 +5,8 @@
 #include "platform/Shell.h"
 #include "platform/WholeFile.h"
 #include "ui/MoreSoftwareList.h"
+#include "ui/gui/OpenTarget.h"
 #include "widgets/FaceIco.h"
-#include "widgets/OpenTarget.h"
 #include "widgets/SimSunFont.h"
 
 #include <QPushButton>
@@ -22,8 +22,10 @@ constexpr std::int64_t MaxPageSize = 4 * 1024 * 1024;
 
 } // namespace
 
-TMoreForm::TMoreForm(Platform& platform, std::string programFolder, QWidget* parent)
-    : QDialog(parent), m_platform(platform), ProgramFolder(std::move(programFolder)) {
+TMoreForm::TMoreForm(Platform& platform, std::string programFolder, const TMessageList& messages,
+                     QWidget* parent)
+    : QDialog(parent), m_platform(platform), ProgramFolder(std::move(programFolder)),
+      m_messages(messages) {
     setObjectName("MoreForm");
     setWindowTitle("更多软件");
     setFont(SimSunFont(12));
@@ -72,8 +74,8 @@ void TMoreForm::AddPage(const std::string& file, const std::string& title) {
 
     const std::string path = ProgramFolder + "More/" + file;
     if (const WholeFile page = ReadWholeFile(path, MaxPageSize); page.Error) {
-        browser->setPlainText(QString("The page \"%1\" was not found.\n\n%2")
-                                  .arg(TextOfBytes(file), TextOfBytes(page.Error->Reason())));
+        browser->setPlainText(TextOfBytes(FillIn(m_messages, MsgMorePageMissing, {file})) + "\n\n" +
+                              TextOfBytes(page.Error->Reason()));
         return;
     }
     browser->setSource(QUrl::fromLocalFile(TextOfBytes(path)));
@@ -82,7 +84,7 @@ void TMoreForm::AddPage(const std::string& file, const std::string& title) {
 void TMoreForm::OpenLink(const QUrl& page, const QUrl& link) {
     RunGuarded(m_platform.errors, [&] {
         const QUrl target = page.resolved(link);
-        OpenTarget(m_platform.shell, m_platform.dialogs, this,
+        OpenTarget(m_platform.shell, m_platform.dialogs, this, m_messages,
                    target.isLocalFile() ? BytesOfText(target.toLocalFile())
                                         : target.toString(QUrl::FullyEncoded).toStdString());
     });

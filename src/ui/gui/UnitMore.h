@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "ui/UnitBasicMessage.h"
 
 #include <QDialog>
 #include <string>
@@ -15,7 +16,9 @@ class TMoreForm final : public QDialog {
     Q_OBJECT
 
 public:
-    TMoreForm(Platform& platform, std::string programFolder, QWidget* parent = nullptr);
+    // messages: the words of what the window says at run time.
+    TMoreForm(Platform& platform, std::string programFolder, const TMessageList& messages,
+              QWidget* parent = nullptr);
 
     // Builds one page for each entry of the edition's more-software list; run once at start.
     void CreateWebMorePage(const std::string& shortName);
@@ -37,4 +40,5 @@ private:
 
     Platform& m_platform;
     const std::string ProgramFolder;
+    const TMessageList& m_messages;
 };

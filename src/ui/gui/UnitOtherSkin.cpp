@@ -4,8 +4,8 @@
 #include "platform/ErrorReport.h"
 #include "platform/Shell.h"
 #include "ui/SkinChoice.h"
+#include "ui/gui/OpenTarget.h"
 #include "widgets/FaceIco.h"
-#include "widgets/OpenTarget.h"
 #include "widgets/SimSunFont.h"
 
 #include <QFrame>
@@ -13,8 +13,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
-TFormOtherSkin::TFormOtherSkin(Platform& platform, std::string programFolder, QWidget* parent)
-    : QDialog(parent), m_platform(platform), ProgramFolder(std::move(programFolder)) {
+TFormOtherSkin::TFormOtherSkin(Platform& platform, std::string programFolder,
+                               const TMessageList& messages, QWidget* parent)
+    : QDialog(parent), m_platform(platform), ProgramFolder(std::move(programFolder)),
+      m_messages(messages) {
     setObjectName("FormOtherSkin");
     setWindowTitle("其他皮肤");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -97,5 +99,5 @@ void TFormOtherSkin::ButtonCancelClick() {
 }
 
 void TFormOtherSkin::ButtonSkinClick() {
-    OpenTarget(m_platform.shell, m_platform.dialogs, this, SkinPage);
+    OpenTarget(m_platform.shell, m_platform.dialogs, this, m_messages, SkinPage);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "ui/UnitBasicMessage.h"
 
 #include <QDialog>
 #include <string>
@@ -16,7 +17,9 @@ class TFormOtherSkin final : public QDialog {
     Q_OBJECT
 
 public:
-    TFormOtherSkin(Platform& platform, std::string programFolder, QWidget* parent = nullptr);
+    // messages: the words of what the window says at run time.
+    TFormOtherSkin(Platform& platform, std::string programFolder, const TMessageList& messages,
+                   QWidget* parent = nullptr);
 
     // Starts afresh, so that the first click of every opening previews, and shows the dialog
     // modally until it is closed.
@@ -54,4 +57,5 @@ private:
 
     Platform& m_platform;
     const std::string ProgramFolder;
+    const TMessageList& m_messages;
 };

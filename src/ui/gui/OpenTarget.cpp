@@ -1,4 +1,4 @@
-#include "widgets/OpenTarget.h"
+#include "ui/gui/OpenTarget.h"
 
 #include "platform/BytePaths.h"
 #include "platform/Shell.h"
@@ -12,12 +12,13 @@ constexpr std::string_view MailScheme = "mailto:";
 
 } // namespace
 
-void OpenTarget(Shell& shell, Dialogs& dialogs, QWidget* parent, const std::string& target) {
+void OpenTarget(Shell& shell, Dialogs& dialogs, QWidget* parent, const TMessageList& messages,
+                const std::string& target) {
     if (shell.Open(target)) {
         return;
     }
     const std::string shown =
         target.starts_with(MailScheme) ? target.substr(MailScheme.size()) : target;
-    dialogs.ShowMessage(parent, QString::fromUtf8("没有程序能打开它。地址可以从这里复制：\n") +
-                                    TextOfBytes(shown));
+    dialogs.ShowMessage(parent, QString::fromLocal8Bit(MessageText(messages, MsgNothingOpens)) +
+                                    "\n" + TextOfBytes(shown));
 }
