@@ -18,6 +18,7 @@
 #include "MediaMaker.h"
 #include "check/ByteOrder.h"
 #include "check/ContentCheck.h"
+#include "check/DecoderPointers.h"
 #include "check/FileBytes.h"
 #include "check/Mp4Boxes.h"
 #include "check/gui/QtPictureCheck.h"
@@ -116,15 +117,6 @@ std::vector<Recording> Recordings(const Options& options) {
 struct InputDeleter {
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
 };
-struct CodecDeleter {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
 using Input = std::unique_ptr<AVFormatContext, InputDeleter>;
 
 Input OpenMedia(const QString& path) {
@@ -153,7 +145,7 @@ std::vector<PacketSpan> Packets(const QString& path) {
     if (!input) {
         return packets;
     }
-    const std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    const PacketPtr packet(av_packet_alloc());
     while (av_read_frame(input.get(), packet.get()) >= 0) {
         const AVStream& stream = *input->streams[packet->stream_index];
         const std::int64_t time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
@@ -203,13 +195,13 @@ Md5 PictureHash(const AVFrame& frame) {
 }
 
 // The decoder of the file's first video stream.
-std::unique_ptr<AVCodecContext, CodecDeleter> VideoDecoder(AVFormatContext& input, int& stream) {
+CodecPtr VideoDecoder(AVFormatContext& input, int& stream) {
     const AVCodec* codec = nullptr;
     stream = av_find_best_stream(&input, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream < 0) {
         return nullptr;
     }
-    std::unique_ptr<AVCodecContext, CodecDeleter> decoder(avcodec_alloc_context3(codec));
+    CodecPtr decoder(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(decoder.get(), input.streams[stream]->codecpar);
     decoder->thread_count = 0;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
@@ -237,8 +229,8 @@ std::vector<Md5> FrameHashes(const QString& path) {
     if (!decoder) {
         return hashes;
     }
-    const std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    const std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    const PacketPtr packet(av_packet_alloc());
+    const FramePtr frame(av_frame_alloc());
     while (av_read_frame(input.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream) {
             DecodeInto(*decoder, packet.get(), *frame, hashes);
