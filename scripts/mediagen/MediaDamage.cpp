@@ -1,5 +1,6 @@
 #include "MediaDamage.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -25,7 +26,42 @@ void WriteAll(const std::string& path, const std::vector<char>& bytes, std::size
     }
 }
 
+std::uint64_t BigEndian(const std::vector<char>& bytes, std::size_t at, int length) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < length; ++i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
 } // namespace
+
+void RemoveIndex(const std::string& from, const std::string& to, DataSize size, double keep) {
+    const std::vector<char> bytes = ReadAll(from);
+    std::vector<char> out;
+    for (std::size_t at = 0; at + 8 <= bytes.size();) {
+        std::size_t length = BigEndian(bytes, at, 4);
+        if (length == 1) {
+            length = BigEndian(bytes, at + 8, 8);
+        }
+        length = length == 0 ? bytes.size() - at : length;
+        if (length < 8 || length > bytes.size() - at) {
+            throw std::runtime_error("not an MP4 file: " + from);
+        }
+        const std::string type(&bytes[at + 4], 4);
+        if (type != "moov") {
+            const std::size_t start = out.size();
+            out.insert(out.end(), bytes.begin() + static_cast<long>(at),
+                       bytes.begin() + static_cast<long>(at + length));
+            if (type == "mdat" && size == DataSize::Zero) {
+                std::fill(out.begin() + static_cast<long>(start),
+                          out.begin() + static_cast<long>(start + 4), '\0');
+            }
+        }
+        at += length;
+    }
+    WriteAll(to, out, static_cast<std::size_t>(static_cast<double>(out.size()) * keep));
+}
 
 void OverwriteMiddle(const std::string& from, const std::string& to, std::int64_t count) {
     std::vector<char> bytes = ReadAll(from);

@@ -12,6 +12,13 @@ void TruncateFile(const std::string& from, const std::string& to, double fractio
 // The first count bytes replaced by zeros.
 void ZeroHead(const std::string& from, const std::string& to, std::int64_t count);
 
+// Whether a recording's media data box still says its size, or says 0 (up to the file's end)
+// as a recorder leaves it until the recording ends.
+enum class DataSize { Declared, Zero };
+// The MP4/MOV recording as a device that lost power leaves it: no moov, the mdat's size as
+// given, and only the first keep of the rest on disk.
+void RemoveIndex(const std::string& from, const std::string& to, DataSize size, double keep = 1.0);
+
 // The four ways storage damages a file.
 enum class Damage {
     Cut,         // the file ends at a point

@@ -3,8 +3,8 @@
 #include "StrategyRun.h"
 #include "support/ReadWhole.h"
 
+#include "MediaDamage.h"
 #include "MediaMaker.h"
-#include "check/ByteOrder.h"
 #include "check/FileBytes.h"
 #include "repair/Mp4RebuildRepair.h"
 #include "repair/Mp4Tables.h"
@@ -18,47 +18,6 @@
 namespace {
 
 using Kind = TRepairOutcome::Kind;
-
-struct Box {
-    std::string Type;
-    std::size_t Start = 0;
-    std::size_t Size = 0;
-};
-
-std::vector<Box> TopLevelBoxes(const std::string& bytes) {
-    std::vector<Box> boxes;
-    for (std::size_t at = 0; at + 8 <= bytes.size();) {
-        const auto* head = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-        std::size_t size = Be32(head);
-        if (size == 1) {
-            size = static_cast<std::size_t>(Be64(head + 8));
-        }
-        size = size == 0 ? bytes.size() - at : size;
-        boxes.push_back({bytes.substr(at + 4, 4), at, size});
-        at += size;
-    }
-    return boxes;
-}
-
-enum class DataSize { Declared, Zero };
-
-// The recording as a device that lost power leaves it: no index, the media data box's size
-// written or never (0: up to the file's end), and only the first keep of the rest on disk.
-std::string WithoutIndex(const std::string& recording, DataSize size, double keep = 1.0) {
-    std::string out;
-    for (const Box& box : TopLevelBoxes(recording)) {
-        if (box.Type == "moov") {
-            continue;
-        }
-        std::string bytes = recording.substr(box.Start, box.Size);
-        if (box.Type == "mdat" && size == DataSize::Zero) {
-            PutBigEndian(reinterpret_cast<unsigned char*>(bytes.data()), 0, 4);
-        }
-        out += bytes;
-    }
-    out.resize(static_cast<std::size_t>(static_cast<double>(out.size()) * keep));
-    return out;
-}
 
 // Where FFmpeg reads the packets of the file, in file order.
 std::vector<std::size_t> PacketPositions(const std::string& path) {
@@ -105,12 +64,9 @@ protected:
     void SetUp() override {
         MakeMedia(Path("recorded.mp4"), MediaKind::Mp4H264Aac, 6);
         MakeMedia(Path("reference.mp4"), MediaKind::Mp4H264Aac, 3);
-        m_recording = ReadWhole(Path("recorded.mp4"));
     }
 
     TRepairReferences Chosen() const { return {Path("reference.mp4"), {}}; }
-
-    std::string m_recording;
 };
 
 // The whole media data comes back: every packet, every frame decoded as the original's, and
@@ -119,7 +75,7 @@ protected:
 TEST_F(Mp4RebuildRepairTest, RebuildsTheIndexFromTheReference) {
     for (const DataSize size : {DataSize::Declared, DataSize::Zero}) {
         SCOPED_TRACE(size == DataSize::Zero ? "size 0" : "size declared");
-        Write(Path("lost.mp4"), WithoutIndex(m_recording, size));
+        RemoveIndex(Path("recorded.mp4"), Path("lost.mp4"), size);
         const std::string input = ReadWhole(Path("lost.mp4"));
         const TRepairOutcome outcome = Repair("lost.mp4", Chosen());
         ASSERT_EQ(outcome.Result, Kind::Repaired) << outcome.Refusal.Message;
@@ -155,7 +111,7 @@ TEST_F(Mp4RebuildRepairTest, RebuildsTheIndexFromTheReference) {
 // A file cut within a sample keeps every sample before the cut; the frames that decode are
 // the original's, in its order.
 TEST_F(Mp4RebuildRepairTest, DropsTheSampleTheEndCuts) {
-    Write(Path("cut.mp4"), WithoutIndex(m_recording, DataSize::Zero, 0.7));
+    RemoveIndex(Path("recorded.mp4"), Path("cut.mp4"), DataSize::Zero, 0.7);
     const TRepairOutcome outcome = Repair("cut.mp4", Chosen());
     ASSERT_EQ(outcome.Result, Kind::Repaired) << outcome.Refusal.Message;
     EXPECT_TRUE(HasNote(outcome, MsgRepairDidCut));
@@ -169,7 +125,8 @@ TEST_F(Mp4RebuildRepairTest, DropsTheSampleTheEndCuts) {
 // Junk between two samples is skipped and said in the notes; the pictures are all there. An
 // audio frame just before junk cannot be measured against a next sample and goes with it.
 TEST_F(Mp4RebuildRepairTest, SkipsADamagedStretch) {
-    const std::string lost = WithoutIndex(m_recording, DataSize::Zero);
+    RemoveIndex(Path("recorded.mp4"), Path("lost.mp4"), DataSize::Zero);
+    const std::string lost = ReadWhole(Path("lost.mp4"));
     const std::vector<std::size_t> packets = PacketPositions(Path("recorded.mp4"));
     const std::size_t at = packets[packets.size() / 2];
     std::string junk(3000, '\0');
@@ -197,7 +154,8 @@ TEST_F(Mp4RebuildRepairTest, SkipsADamagedStretch) {
 // Zeros over the end of one sample and the start of the next: the walk goes on after them and
 // the copy plays what is left.
 TEST_F(Mp4RebuildRepairTest, GoesOnAfterZeroedBytes) {
-    std::string lost = WithoutIndex(m_recording, DataSize::Zero);
+    RemoveIndex(Path("recorded.mp4"), Path("lost.mp4"), DataSize::Zero);
+    std::string lost = ReadWhole(Path("lost.mp4"));
     const std::vector<std::size_t> packets = PacketPositions(Path("recorded.mp4"));
     lost.replace(packets[packets.size() / 3] - 100, 4096, 4096, '\0');
     Write(Path("zeros.mp4"), lost);
@@ -212,7 +170,7 @@ TEST_F(Mp4RebuildRepairTest, GoesOnAfterZeroedBytes) {
 // A chosen reference that is no recording of the kind, or has no index itself, is refused by
 // name; nothing is written.
 TEST_F(Mp4RebuildRepairTest, RefusesAChosenReferenceThatDoesNotFit) {
-    Write(Path("lost.mp4"), WithoutIndex(m_recording, DataSize::Zero));
+    RemoveIndex(Path("recorded.mp4"), Path("lost.mp4"), DataSize::Zero);
     MakeMedia(Path("song.mp3"), MediaKind::Mp3, 2);
     MakeMedia(Path("movie.mkv"), MediaKind::Matroska, 2);
     for (const char* name : {"song.mp3", "movie.mkv", "lost.mp4", "missing.mp4"}) {
@@ -228,8 +186,8 @@ TEST_F(Mp4RebuildRepairTest, RefusesAChosenReferenceThatDoesNotFit) {
 // Among the queued files the one that fits is taken; without one, the file still needs a
 // reference.
 TEST_F(Mp4RebuildRepairTest, PicksTheCandidateThatFits) {
-    Write(Path("lost.mp4"), WithoutIndex(m_recording, DataSize::Zero));
-    Write(Path("other.mp4"), WithoutIndex(ReadWhole(Path("reference.mp4")), DataSize::Zero));
+    RemoveIndex(Path("recorded.mp4"), Path("lost.mp4"), DataSize::Zero);
+    RemoveIndex(Path("reference.mp4"), Path("other.mp4"), DataSize::Zero);
     MakeMedia(Path("song.mp3"), MediaKind::Mp3, 2);
     MakeMedia(Path("clip.flv"), MediaKind::Flv, 2);
     const std::vector<std::string> wrong{Path("song.mp3"), Path("other.mp4"), Path("clip.flv")};
@@ -247,7 +205,7 @@ TEST_F(Mp4RebuildRepairTest, PicksTheCandidateThatFits) {
 
 // A file with its index, or with fragments, is another strategy's, whatever the references.
 TEST_F(Mp4RebuildRepairTest, TakesOnlyFilesWithoutAnIndex) {
-    Write(Path("lost.mp4"), WithoutIndex(m_recording, DataSize::Zero));
+    RemoveIndex(Path("recorded.mp4"), Path("lost.mp4"), DataSize::Zero);
     const std::string fragment = Mp4BoxBytes(Mp4Type("ftyp"), std::string("iso5\0\0\0\0iso5", 12)) +
                                  Mp4BoxBytes(Mp4Type("moof"), std::string(16, '\0')) +
                                  Mp4BoxBytes(Mp4Type("mdat"), std::string(64, 'x'));
@@ -269,7 +227,7 @@ TEST_F(Mp4RebuildRepairTest, TakesOnlyFilesWithoutAnIndex) {
 // A stop while the media data is walked ends the repair then, refused as stopped.
 TEST_F(Mp4RebuildRepairTest, StopsWhenTold) {
     MakeMedia(Path("long.mp4"), MediaKind::Mp4H264Aac, 12, 640, 480, 4'000'000);
-    Write(Path("long-lost.mp4"), WithoutIndex(ReadWhole(Path("long.mp4")), DataSize::Zero));
+    RemoveIndex(Path("long.mp4"), Path("long-lost.mp4"), DataSize::Zero);
     const std::string path = Path("long-lost.mp4");
     const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = ::open(Path("scratch").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -295,5 +253,51 @@ TEST_F(Mp4RebuildRepairTest, StopsWhenTold) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_LT(reports[0], status.st_size / 2);
 }
+
+// Recordings of the kinds cameras make, in their chunks: every picture comes back as the
+// original's, and the audio with it.
+struct RecordingCase {
+    MediaKind Kind;
+    double ChunkSeconds;
+};
+
+class RebuiltRecording : public RepairFixture,
+                         public ::testing::WithParamInterface<RecordingCase> {};
+
+TEST_P(RebuiltRecording, PlaysAsTheOriginal) {
+    const MediaSettings settings{.ChunkSeconds = GetParam().ChunkSeconds, .Quick = true};
+    const std::string extension = MediaExtension(GetParam().Kind);
+    const auto name = [&](const char* stem) { return std::string(stem) + "." + extension; };
+    MakeMedia(Path(name("recorded")), GetParam().Kind, 6, settings);
+    MakeMedia(Path(name("reference")), GetParam().Kind, 3, settings);
+    const bool audio = GetParam().Kind != MediaKind::Mp4H264;
+    for (const DataSize size : {DataSize::Declared, DataSize::Zero}) {
+        SCOPED_TRACE(size == DataSize::Zero ? "size 0" : "size declared");
+        RemoveIndex(Path(name("recorded")), Path(name("lost")), size);
+        const TRepairOutcome outcome = Repair(name("lost"), {Path(name("reference")), {}});
+        ASSERT_EQ(outcome.Result, Kind::Repaired) << outcome.Refusal.Message;
+        EXPECT_EQ(outcome.After->Verdict, TCheckResult::Kind::Ok) << outcome.After->Reason;
+        EXPECT_EQ(FfmpegDecodeErrors(outcome.OutputPath), "");
+        const std::vector<std::string> original = DecodedFrameHashes(Path(name("recorded")), "v");
+        std::vector<std::string> frames = DecodedFrameHashes(outcome.OutputPath, "v");
+        // The original's edit may hide its last picture; the copy shows all there are.
+        ASSERT_GE(frames.size(), original.size());
+        EXPECT_LE(frames.size(), original.size() + 1);
+        frames.resize(original.size());
+        EXPECT_EQ(frames, original);
+        if (audio) {
+            EXPECT_GE(PacketCount(outcome.OutputPath, "a") + 1,
+                      PacketCount(Path(name("recorded")), "a"));
+        }
+        EXPECT_NEAR(FfprobeDuration(outcome.OutputPath), 6, 0.1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RebuiltRecording,
+                         ::testing::Values(RecordingCase{MediaKind::Mp4HevcAac, 1},
+                                           RecordingCase{MediaKind::MovH264Pcm, 0.5},
+                                           RecordingCase{MediaKind::MovH264Pcm, 1},
+                                           RecordingCase{MediaKind::Mp4H264, 0.5},
+                                           RecordingCase{MediaKind::Mp4H264Aac, 1}));
 
 } // namespace
