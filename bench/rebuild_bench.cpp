@@ -8,11 +8,11 @@
 // recovered_s/recorded_s: the seconds the repaired copies hold (their packets' times, read by
 // libavformat) over the seconds whose samples lie whole before the cut, by the original's index.
 // identical_frames: the repaired copies' decoded video frames that equal (MD5 of the planes) the
-// original's frame at the same place, over the frames present.
+// original's frame at the same media time, over the frames whole before the cut.
 // rebuild_mb_s: the damaged bytes over the rebuild's wall time (the repair strategy's pass, the
 // checks before and after it not counted), the files being in the page cache.
-// Usage: rebuild_bench [--full] [--seed N]
-//   default: recordings of 30 s and 2 min; --full adds 10 min.
+// Usage: rebuild_bench [--full] [--seed N] [--kind h264+aac|hevc+aac|h264+pcm|h264]
+//   default: recordings of 30 s and 2 min of every kind; --full adds 10 min.
 // Last line: recovered_s/recorded_s=<ratio> identical_frames=<ratio> rebuild_mb_s=<n>
 
 #include "MediaMaker.h"
@@ -62,6 +62,8 @@ constexpr double ReferenceSeconds = 10;
 struct Options {
     bool Full = false;
     unsigned Seed = 1;
+    // Empty: every kind.
+    std::string Kind;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -71,8 +73,10 @@ Options ParseOptions(int argc, char** argv) {
             options.Full = true;
         } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             options.Seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
+            options.Kind = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: rebuild_bench [--full] [--seed N]\n");
+            std::fprintf(stderr, "usage: rebuild_bench [--full] [--seed N] [--kind NAME]\n");
             std::exit(2);
         }
     }
@@ -104,6 +108,9 @@ std::vector<Recording> Recordings(const Options& options) {
     std::vector<Recording> recordings;
     for (const double seconds : lengths) {
         for (const auto& [kind, name] : kinds) {
+            if (!options.Kind.empty() && options.Kind != name) {
+                continue;
+            }
             recordings.push_back({kind, name, seconds, 1});
             // Video alone lies the same way whatever the chunks' length.
             if (kind != MediaKind::Mp4H264) {
@@ -119,9 +126,16 @@ struct InputDeleter {
 };
 using Input = std::unique_ptr<AVFormatContext, InputDeleter>;
 
-Input OpenMedia(const QString& path) {
+// mediaTimes: the times of the tracks' own media, no edit list applied.
+Input OpenMedia(const QString& path, bool mediaTimes = false) {
     AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0) {
+    AVDictionary* options = nullptr;
+    if (mediaTimes) {
+        av_dict_set(&options, "ignore_editlist", "1", 0);
+    }
+    const int opened = avformat_open_input(&format, path.toUtf8().constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
         return nullptr;
     }
     Input input(format);
@@ -210,34 +224,40 @@ CodecPtr VideoDecoder(AVFormatContext& input, int& stream) {
     return decoder;
 }
 
+// Each decoded picture's hash by the microsecond it shows at.
+using FramesByTime = std::map<std::int64_t, Md5>;
+
 // Feeds one packet (none: the end) to the decoder and hashes the pictures that come out.
-void DecodeInto(AVCodecContext& decoder, const AVPacket* packet, AVFrame& frame,
-                std::vector<Md5>& hashes) {
+void DecodeInto(AVCodecContext& decoder, AVRational timeBase, const AVPacket* packet,
+                AVFrame& frame, FramesByTime& hashes) {
     avcodec_send_packet(&decoder, packet);
     while (avcodec_receive_frame(&decoder, &frame) >= 0) {
-        hashes.push_back(PictureHash(frame));
+        hashes[av_rescale_q(frame.best_effort_timestamp, timeBase, AV_TIME_BASE_Q)] =
+            PictureHash(frame);
         av_frame_unref(&frame);
     }
 }
 
-// The hash of each decoded video frame, in the order they show.
-std::vector<Md5> FrameHashes(const QString& path) {
-    std::vector<Md5> hashes;
-    const Input input = OpenMedia(path);
+// The hash of each decoded video frame by its time in the media: a copy's frame is compared with
+// the original's that shows at the same time, so the B-frames a cut takes do not shift the rest.
+FramesByTime FrameHashes(const QString& path) {
+    FramesByTime hashes;
+    const Input input = OpenMedia(path, true);
     int stream = -1;
     const auto decoder = input ? VideoDecoder(*input, stream) : nullptr;
     if (!decoder) {
         return hashes;
     }
+    const AVRational timeBase = input->streams[stream]->time_base;
     const PacketPtr packet(av_packet_alloc());
     const FramePtr frame(av_frame_alloc());
     while (av_read_frame(input.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream) {
-            DecodeInto(*decoder, packet.get(), *frame, hashes);
+            DecodeInto(*decoder, timeBase, packet.get(), *frame, hashes);
         }
         av_packet_unref(packet.get());
     }
-    DecodeInto(*decoder, nullptr, *frame, hashes);
+    DecodeInto(*decoder, timeBase, nullptr, *frame, hashes);
     return hashes;
 }
 
@@ -381,13 +401,12 @@ Case Bench::Damage(const Recording& recording, int number) {
 }
 
 void Bench::CompareFrames(const Case& test, const QString& repaired, Result& result) {
-    const std::vector<Md5> before = FrameHashes(test.Original);
-    const std::vector<Md5> after = FrameHashes(repaired);
-    const std::size_t compared =
-        std::min({before.size(), after.size(), static_cast<std::size_t>(result.Frames)});
-    for (std::size_t i = 0; i < compared; ++i) {
-        result.Identical += before[i] == after[i];
+    const FramesByTime before = FrameHashes(test.Original);
+    for (const auto& [time, hash] : FrameHashes(repaired)) {
+        const auto original = before.find(time);
+        result.Identical += original != before.end() && original->second == hash;
     }
+    result.Identical = std::min(result.Identical, result.Frames);
 }
 
 Result Bench::Repair(const Case& test) {

@@ -89,6 +89,18 @@ Nal HevcNal(const unsigned char* header) {
     return {HevcRole(type, (header[2] & 0x80) != 0), type >= 16 && type <= 21, true};
 }
 
+bool IsSlice(Role kind) {
+    return kind == Role::FirstSlice || kind == Role::LaterSlice;
+}
+
+Nal Classify(const unsigned char* header, const TNalFormat& format) {
+    const Nal nal = format.Hevc ? HevcNal(header) : AvcNal(header);
+    if (IsSlice(nal.Kind) && !format.SliceHeaders.test(header[0])) {
+        return {};
+    }
+    return nal;
+}
+
 // The NAL unit's length and header at offset; Invalid when they cannot be one.
 struct NalAt {
     Nal Unit;
@@ -109,8 +121,7 @@ NalAt ReadNal(TMp4RebuildWindow& data, std::int64_t offset, const TNalFormat& fo
     if (nal.Length < headerSize || nal.Length > format.LongestNal) {
         return {};
     }
-    const unsigned char* header = bytes + format.LengthSize;
-    nal.Unit = format.Hevc ? HevcNal(header) : AvcNal(header);
+    nal.Unit = Classify(bytes + format.LengthSize, format);
     nal.Cut = offset + format.LengthSize + nal.Length > data.End();
     return nal;
 }
@@ -165,7 +176,22 @@ bool MayBeginAccessUnit(const unsigned char* bytes, std::size_t available, std::
     if (length < headerSize || length > std::min(left - format.LengthSize, format.LongestNal)) {
         return false;
     }
-    const unsigned char* header = bytes + format.LengthSize;
-    const Role kind = (format.Hevc ? HevcNal(header) : AvcNal(header)).Kind;
+    const Role kind = Classify(bytes + format.LengthSize, format).Kind;
     return kind == Role::Starts || kind == Role::FirstSlice;
+}
+
+void AddSliceHeaders(TMp4RebuildWindow& data, std::int64_t offset, std::int64_t size,
+                     const TNalFormat& format, std::bitset<256>& seen) {
+    const std::int64_t end = offset + size;
+    for (std::int64_t at = offset; at < end;) {
+        const NalAt nal = ReadNal(data, at, format);
+        if (nal.Unit.Kind == Role::Invalid || nal.Cut) {
+            return;
+        }
+        if (IsSlice(nal.Unit.Kind)) {
+            std::size_t available = 0;
+            seen.set(*data.Bytes(at + format.LengthSize, 1, available));
+        }
+        at += format.LengthSize + nal.Length;
+    }
 }

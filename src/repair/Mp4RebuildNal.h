@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +18,10 @@ struct TNalFormat {
     // Longer NAL units are taken for bytes that only look like a length; a walk that followed
     // one would read far ahead for nothing.
     std::int64_t LongestNal = 64 << 20;
+    // The first header byte (H.264: nal_ref_idc and type; HEVC: the type) of every slice the
+    // reference holds. Other slices are taken for bytes that only look like one: audio between
+    // the pictures passes the other tests now and then.
+    std::bitset<256> SliceHeaders = std::bitset<256>().set();
 };
 
 // One access unit, a picture with what goes before it, found from its start.
@@ -38,6 +43,10 @@ struct TAccessUnit {
 // begins an access unit, holding the first slice of a picture, up to where the next access
 // unit begins or the NAL units stop being valid.
 TAccessUnit FindAccessUnit(TMp4RebuildWindow& data, std::int64_t offset, const TNalFormat& format);
+
+// Adds the first header byte of each slice in the sample of size bytes at offset to seen.
+void AddSliceHeaders(TMp4RebuildWindow& data, std::int64_t offset, std::int64_t size,
+                     const TNalFormat& format, std::bitset<256>& seen);
 
 // Whether the bytes at offset may begin an access unit, by the first NAL unit's length and
 // header alone: a fast test before FindAccessUnit.

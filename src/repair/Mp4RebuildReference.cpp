@@ -78,6 +78,42 @@ bool VideoRecord(const AVCodecParameters& codec, TNalFormat& nal) {
     return false;
 }
 
+// Chunks of these many lengths are a device's usual ones; the rest are the odd last chunk.
+constexpr std::size_t CommonChunkLengths = 4;
+
+// The keys of the counts, the most frequent first, at most count of them.
+std::vector<std::int64_t> MostFrequent(const std::map<std::int64_t, std::uint64_t>& counts,
+                                       std::size_t count) {
+    std::vector<std::pair<std::uint64_t, std::int64_t>> ranked;
+    for (const auto& [key, times] : counts) {
+        ranked.emplace_back(times, key);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::int64_t> keys;
+    for (std::size_t i = 0; i < ranked.size() && i < count; ++i) {
+        keys.push_back(ranked[i].second);
+    }
+    return keys;
+}
+
+// Where the first count samples of the table lie, and their sizes, in decode order.
+void ForFirstSamples(TFileBytes& file, const TMp4Box& stbl, std::uint64_t count,
+                     const std::function<void(std::int64_t, std::int64_t)>& visit) {
+    const TMp4SampleSizes sizes(file, stbl);
+    std::uint64_t seen = 0;
+    ForEachMp4Chunk(file, stbl, [&](const TMp4Chunk& chunk) {
+        std::int64_t at = chunk.Start;
+        for (std::uint64_t i = 0; i < chunk.Samples && seen < count; ++i, ++seen) {
+            const auto size =
+                static_cast<std::int64_t>(sizes.Size(chunk.FirstSample + i).value_or(0));
+            visit(at, size);
+            at += size;
+        }
+        return seen < count;
+    });
+}
+
 } // namespace
 
 void TMp4RebuildTrack::ParametersDeleter::operator()(AVCodecParameters* parameters) const {
@@ -178,12 +214,15 @@ bool TMp4RebuildReference::ReadChunks() {
     bool inside = true;
     for (std::size_t t = 0; t < m_tracks.size(); ++t) {
         TMp4RebuildTrack& track = m_tracks[t];
+        std::map<std::int64_t, std::uint64_t> lengths;
         ForEachMp4Chunk(file, track.Stbl, [&](const TMp4Chunk& chunk) {
             inside = inside && chunk.Start >= 0 && chunk.Start + chunk.Bytes <= file.Size();
             track.LongestChunk = std::max(track.LongestChunk, chunk.Bytes);
+            ++lengths[chunk.Bytes];
             chunks.emplace_back(chunk.Start, static_cast<int>(t));
             return inside;
         });
+        track.ChunkLengths = MostFrequent(lengths, CommonChunkLengths);
     }
     std::sort(chunks.begin(), chunks.end());
     int previous = -1;
@@ -236,25 +275,9 @@ void TMp4RebuildReference::ReadCodecs() {
     }
 }
 
-// Where the first count samples of the table lie, and their sizes, in decode order.
-void ForFirstSamples(TFileBytes& file, const TMp4Box& stbl, std::uint64_t count,
-                     const std::function<void(std::int64_t, std::int64_t)>& visit) {
-    const TMp4SampleSizes sizes(file, stbl);
-    std::uint64_t seen = 0;
-    ForEachMp4Chunk(file, stbl, [&](const TMp4Chunk& chunk) {
-        std::int64_t at = chunk.Start;
-        for (std::uint64_t i = 0; i < chunk.Samples && seen < count; ++i, ++seen) {
-            const auto size =
-                static_cast<std::int64_t>(sizes.Size(chunk.FirstSample + i).value_or(0));
-            visit(at, size);
-            at += size;
-        }
-        return seen < count;
-    });
-}
-
-// Whether the reference's pictures end with their first slice, read from its first samples;
-// a track whose samples are no access units cannot be walked.
+// Whether the reference's pictures end with their first slice, read from its first samples,
+// and which headers its slices have; a track whose samples are no access units cannot be
+// walked.
 void TMp4RebuildReference::LearnSlices(TMp4RebuildTrack& track) {
     TMp4RebuildWindow window(*m_bytes, m_bytes->Size());
     TNalFormat oneSlice = track.Nal;
@@ -270,6 +293,12 @@ void TMp4RebuildReference::LearnSlices(TMp4RebuildTrack& track) {
     if (!units) {
         track.Kind = TMp4RebuildKind::Unknown;
     }
+    // Enough pictures for every kind a device writes, from the first minutes.
+    std::bitset<256> headers;
+    ForFirstSamples(*m_bytes, track.Stbl, 4096, [&](std::int64_t at, std::int64_t size) {
+        AddSliceHeaders(window, at, size, track.Nal, headers);
+    });
+    track.Nal.SliceHeaders = headers;
 }
 
 // The first bytes the reference's audio frames begin with (the syntax element that opens an

@@ -58,6 +58,9 @@ struct TMp4RebuildTrack {
     std::int64_t EditMediaTime = -1;
     // The longest run of the track's samples in one place, in bytes.
     std::int64_t LongestChunk = 0;
+    // The lengths in bytes of its chunks, the most frequent first: a device writes a track's
+    // chunks alike.
+    std::vector<std::int64_t> ChunkLengths;
 };
 
 // A whole MP4 or MOV recording whose index a file that lost its own is rebuilt from: its

@@ -130,6 +130,35 @@ Runs CompositionRuns(const TMp4RebuildTrack& reference,
     return runs;
 }
 
+// Counts this far apart are of different periods.
+constexpr std::int64_t PeriodGap = std::int64_t{1} << 31;
+
+// The step between the counts of pictures shown one after the other (H.264 encoders count
+// frames in twos, HEVC ones in ones): the greatest common divisor of the gaps within periods.
+std::int64_t OrderStep(const std::vector<std::int64_t>& orders,
+                       const std::vector<std::size_t>& shown) {
+    std::int64_t step = 0;
+    for (std::size_t k = 1; k < shown.size(); ++k) {
+        const std::int64_t gap = orders[shown[k]] - orders[shown[k - 1]];
+        if (gap > 0 && gap < PeriodGap) {
+            step = std::gcd(step, gap);
+        }
+    }
+    return step == 0 ? 1 : step;
+}
+
+// The decode time of a place, after the last picture's at the last picture's pace.
+std::int64_t TimeOfPlace(const std::vector<std::int64_t>& decodeTimes, std::int64_t place) {
+    const auto last = static_cast<std::int64_t>(decodeTimes.size()) - 1;
+    if (place <= last) {
+        return decodeTimes[static_cast<std::size_t>(place)];
+    }
+    const std::int64_t pace = last > 0 ? decodeTimes[static_cast<std::size_t>(last)] -
+                                             decodeTimes[static_cast<std::size_t>(last - 1)]
+                                       : 0;
+    return decodeTimes.back() + (place - last) * pace;
+}
+
 } // namespace
 
 std::vector<std::pair<std::uint64_t, std::uint32_t>>
@@ -163,10 +192,19 @@ std::vector<std::int64_t> OffsetsFromOrder(const std::vector<std::int64_t>& orde
     std::iota(shown.begin(), shown.end(), 0);
     std::stable_sort(shown.begin(), shown.end(),
                      [&](std::size_t a, std::size_t b) { return orders[a] < orders[b]; });
-    // shown[k]: the picture shown k-th, at the decode time of the k-th picture.
+    const std::int64_t step = OrderStep(orders, shown);
     std::vector<std::int64_t> offsets(orders.size());
+    std::int64_t place = 0;
     for (std::size_t k = 0; k < shown.size(); ++k) {
-        offsets[shown[k]] = decodeTimes[k] - decodeTimes[shown[k]];
+        const std::size_t picture = shown[k];
+        const std::int64_t gap = k == 0 ? 0 : orders[picture] - orders[shown[k - 1]];
+        if (k > 0 && gap < PeriodGap) {
+            place += std::max<std::int64_t>(gap / step, 1);
+        } else if (k > 0) {
+            // A period's first picture shown is its first decoded.
+            place = std::max(place + 1, static_cast<std::int64_t>(picture));
+        }
+        offsets[picture] = TimeOfPlace(decodeTimes, place) - decodeTimes[picture];
     }
     const std::int64_t lowest =
         offsets.empty() ? 0 : *std::min_element(offsets.begin(), offsets.end());

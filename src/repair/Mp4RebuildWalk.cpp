@@ -171,13 +171,20 @@ TMp4RebuildWalk::Found TMp4RebuildWalk::FixedAt(std::int64_t at, int previous) {
     return {};
 }
 
-// A run of the track's samples up to where another track's sample starts, no longer than
-// twice the reference's longest; or up to the end of the data.
+// A run of the track's samples up to where another track's sample starts: of a length the
+// reference's chunks have, else the first place within twice its longest; or up to the end of
+// the data. The reference's lengths come first, as samples such as PCM may hold bytes that
+// look like the start of a picture.
 TMp4RebuildWalk::Found TMp4RebuildWalk::FixedRun(int track, std::int64_t at) {
     const TMp4RebuildTrack& reference = m_reference.Tracks()[static_cast<std::size_t>(track)];
     const auto size = static_cast<std::int64_t>(reference.FixedSize);
     const std::int64_t longest = std::max(2 * reference.LongestChunk, size);
     const std::int64_t left = m_window.End() - at;
+    for (const std::int64_t length : reference.ChunkLengths) {
+        if (length % size == 0 && length <= left && OtherStarts(at + length)) {
+            return {track, length, static_cast<std::uint32_t>(length / size), true};
+        }
+    }
     for (std::int64_t length = size; length <= std::min(longest, left); length += size) {
         if (OtherStarts(at + length)) {
             return {track, length, static_cast<std::uint32_t>(length / size), true};

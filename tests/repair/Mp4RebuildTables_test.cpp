@@ -31,7 +31,7 @@ TEST(Mp4RebuildTablesTest, DurationsRepeatTheReferencesPattern) {
 }
 
 // Pictures decoded I0 P3 B1 B2 are shown I0 B1 B2 P3: each is shown at the decode time of the
-// picture whose place it takes, shifted so no offset is negative.
+// place its count gives it, shifted so no offset is negative.
 TEST(Mp4RebuildTablesTest, CompositionOffsetsFollowThePictureOrder) {
     struct Case {
         const char* name;
@@ -50,6 +50,9 @@ TEST(Mp4RebuildTablesTest, CompositionOffsetsFollowThePictureOrder) {
          0,
          {10, 20, 0, 10, 20, 0},
          10},
+        // B10 after the last P-frame was cut: P12 is still shown after it, not in its place.
+        {"a count left out", {0, 6, 2, 4, 12, 8}, 0, {10, 30, 0, 0, 30, 0}, 10},
+        {"counted in ones", {0, 3, 1, 2}, 0, {10, 30, 0, 0}, 10},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
