@@ -109,7 +109,8 @@ TEST_F(Mp4RebuildRepairTest, RebuildsTheIndexFromTheReference) {
 }
 
 // A file cut within a sample keeps every sample before the cut; the frames that decode are
-// the original's, in its order.
+// the original's, in its order, and each packet shows at the original's time, the B-frames the
+// cut took leaving their times empty.
 TEST_F(Mp4RebuildRepairTest, DropsTheSampleTheEndCuts) {
     RemoveIndex(Path("recorded.mp4"), Path("cut.mp4"), DataSize::Zero, 0.7);
     const TRepairOutcome outcome = Repair("cut.mp4", Chosen());
@@ -120,6 +121,15 @@ TEST_F(Mp4RebuildRepairTest, DropsTheSampleTheEndCuts) {
     EXPECT_GT(frames.size(), 150u * 6 / 10);
     EXPECT_TRUE(InOrderWithin(frames, DecodedFrameHashes(Path("recorded.mp4"), "v")));
     EXPECT_NEAR(FfprobeDuration(outcome.OutputPath), 6 * 0.7, 0.6);
+    // The media data lies where it lay, so a packet is known by its place.
+    const auto times = [](const std::string& path) {
+        return QString::fromStdString(Ffprobe(path, "packet=stream_index,pos,pts_time"))
+            .split('\n', Qt::SkipEmptyParts);
+    };
+    const QStringList original = times(Path("recorded.mp4"));
+    for (const QString& packet : times(outcome.OutputPath)) {
+        EXPECT_TRUE(original.contains(packet)) << packet.toStdString();
+    }
 }
 
 // Junk between two samples is skipped and said in the notes; the pictures are all there. An
@@ -259,6 +269,8 @@ TEST_F(Mp4RebuildRepairTest, StopsWhenTold) {
 struct RecordingCase {
     MediaKind Kind;
     double ChunkSeconds;
+    // Long enough for audio samples that look like the start of a picture.
+    double Seconds = 6;
 };
 
 class RebuiltRecording : public RepairFixture,
@@ -268,7 +280,8 @@ TEST_P(RebuiltRecording, PlaysAsTheOriginal) {
     const MediaSettings settings{.ChunkSeconds = GetParam().ChunkSeconds, .Quick = true};
     const std::string extension = MediaExtension(GetParam().Kind);
     const auto name = [&](const char* stem) { return std::string(stem) + "." + extension; };
-    MakeMedia(Path(name("recorded")), GetParam().Kind, 6, settings);
+    const double seconds = GetParam().Seconds;
+    MakeMedia(Path(name("recorded")), GetParam().Kind, seconds, settings);
     MakeMedia(Path(name("reference")), GetParam().Kind, 3, settings);
     const bool audio = GetParam().Kind != MediaKind::Mp4H264;
     for (const DataSize size : {DataSize::Declared, DataSize::Zero}) {
@@ -289,14 +302,14 @@ TEST_P(RebuiltRecording, PlaysAsTheOriginal) {
             EXPECT_GE(PacketCount(outcome.OutputPath, "a") + 1,
                       PacketCount(Path(name("recorded")), "a"));
         }
-        EXPECT_NEAR(FfprobeDuration(outcome.OutputPath), 6, 0.1);
+        EXPECT_NEAR(FfprobeDuration(outcome.OutputPath), seconds, 0.1);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RebuiltRecording,
                          ::testing::Values(RecordingCase{MediaKind::Mp4HevcAac, 1},
                                            RecordingCase{MediaKind::MovH264Pcm, 0.5},
-                                           RecordingCase{MediaKind::MovH264Pcm, 1},
+                                           RecordingCase{MediaKind::MovH264Pcm, 1, 30},
                                            RecordingCase{MediaKind::Mp4H264, 0.5},
                                            RecordingCase{MediaKind::Mp4H264Aac, 1}));
 
