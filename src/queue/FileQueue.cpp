@@ -4,8 +4,11 @@
 #include <unordered_set>
 #include <utility>
 
-void TFileQueue::Append(std::string fullPath) {
-    m_entries.push_back({std::move(fullPath)});
+void TFileQueue::Append(std::vector<std::string> fullPaths) {
+    m_entries.reserve(m_entries.size() + fullPaths.size());
+    for (std::string& fullPath : fullPaths) {
+        m_entries.push_back({std::move(fullPath)});
+    }
 }
 
 std::vector<std::string> TFileQueue::NotQueued(std::vector<std::string> fullPaths,
@@ -31,12 +34,7 @@ std::vector<std::string> TFileQueue::NotQueued(std::vector<std::string> fullPath
 }
 
 void TFileQueue::Reorder(const std::vector<std::size_t>& order) {
-    std::vector<tListType> entries;
-    entries.reserve(order.size());
-    for (const std::size_t index : order) {
-        entries.push_back(std::move(m_entries[index]));
-    }
-    m_entries = std::move(entries);
+    PutInOrder(m_entries, order);
 }
 
 void TFileQueue::deldata(const std::vector<TRowRun>& runs) {

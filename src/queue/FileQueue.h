@@ -17,7 +17,7 @@ public:
     std::size_t Count() const { return m_entries.size(); }
     const tListType& operator[](std::size_t index) const { return m_entries[index]; }
 
-    void Append(std::string fullPath);
+    void Append(std::vector<std::string> fullPaths);
     // The paths that are not queued yet, each once, in their order; alreadyQueued counts the rest.
     std::vector<std::string> NotQueued(std::vector<std::string> fullPaths,
                                        int& alreadyQueued) const;

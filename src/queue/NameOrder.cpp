@@ -26,9 +26,12 @@ bool IsAscii(std::string_view name) {
 
 void AppendFolded(std::string_view name, std::string& keys) {
     if (IsAscii(name)) {
-        for (const char c : name) {
-            keys += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
+        const std::size_t start = keys.size();
+        keys += name;
+        std::transform(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end(),
+                       keys.begin() + static_cast<std::ptrdiff_t>(start), [](char c) {
+                           return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                       });
         return;
     }
     keys += QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()))
@@ -47,7 +50,13 @@ std::uint64_t PrefixOf(std::string_view key) {
 // The indexes of the distinct names in sort order.
 std::vector<std::uint32_t> SortedDistinct(const std::vector<std::string_view>& distinct,
                                           bool descending) {
+    // Folding keeps the length of ASCII names; others may grow a little.
+    std::size_t length = 0;
+    for (const std::string_view name : distinct) {
+        length += name.size();
+    }
     std::string keys;
+    keys.reserve(length + length / 8);
     std::vector<TSortKey> sortKeys;
     sortKeys.reserve(distinct.size());
     for (std::size_t i = 0; i < distinct.size(); ++i) {
@@ -91,6 +100,7 @@ public:
             capacity *= 2;
         }
         m_slots.assign(capacity, Empty);
+        Names.reserve(count);
     }
     std::uint32_t Of(std::string_view name) {
         const std::size_t mask = m_slots.size() - 1;

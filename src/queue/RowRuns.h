@@ -34,3 +34,22 @@ template <class T> void RemoveRuns(std::vector<T>& items, const std::vector<TRow
     keepUpTo(items.size());
     items.resize(kept);
 }
+
+// Puts the items in a new order in place: item i becomes the former item order[i]. order holds
+// every index once. Each cycle of the order is followed once, so no second vector is made.
+template <class T> void PutInOrder(std::vector<T>& items, const std::vector<std::size_t>& order) {
+    std::vector<bool> placed(items.size());
+    for (std::size_t start = 0; start < items.size(); ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        T first = std::move(items[start]);
+        std::size_t at = start;
+        for (std::size_t from = order[at]; from != start; at = from, from = order[at]) {
+            items[at] = std::move(items[from]);
+            placed[at] = true;
+        }
+        items[at] = std::move(first);
+        placed[at] = true;
+    }
+}

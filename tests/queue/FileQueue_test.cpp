@@ -15,9 +15,8 @@ std::vector<std::string> Paths(const TFileQueue& queue) {
 
 TEST(FileQueue, DeldataMovesTheLaterEntriesDown) {
     TFileQueue queue;
-    for (const char* path : {"/a", "/b", "/c", "/d", "/e", "/f"}) {
-        queue.Append(path);
-    }
+    queue.Append({"/a", "/b", "/c"});
+    queue.Append({"/d", "/e", "/f"});
     queue.deldata({{1, 1}});
     EXPECT_EQ(Paths(queue), (std::vector<std::string>{"/a", "/c", "/d", "/e", "/f"}));
     queue.deldata({{0, 0}, {2, 3}});
@@ -25,7 +24,7 @@ TEST(FileQueue, DeldataMovesTheLaterEntriesDown) {
     queue.deldata({});
     EXPECT_EQ(Paths(queue), (std::vector<std::string>{"/c", "/f"}));
     queue.deldata({{1, 1}});
-    queue.Append("/c");
+    queue.Append({"/c"});
     EXPECT_EQ(Paths(queue), (std::vector<std::string>{"/c", "/c"}));
     queue.deldata({{0, 1}});
     EXPECT_EQ(queue.Count(), 0u);
@@ -47,6 +46,25 @@ TEST(RowRuns, MergeSortsJoinsAndComplements) {
     for (const Case& c : cases) {
         EXPECT_EQ(MergedRuns(c.runs), c.merged);
         EXPECT_EQ(ComplementRuns(c.merged, 10), c.rest);
+    }
+}
+
+// Every cycle of the order is followed: fixed points, swaps, one long cycle, and several.
+TEST(RowRuns, PutInOrderMovesEachItemToItsPlace) {
+    const std::vector<std::vector<std::size_t>> orders = {
+        {}, {0}, {0, 1, 2, 3, 4, 5}, {1, 0, 3, 2, 5, 4}, {5, 0, 1, 2, 3, 4}, {2, 0, 1, 3, 5, 4},
+    };
+    for (const std::vector<std::size_t>& order : orders) {
+        std::vector<std::string> items;
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            items.push_back("item " + std::to_string(i));
+        }
+        for (const std::size_t from : order) {
+            expected.push_back(items[from]);
+        }
+        PutInOrder(items, order);
+        EXPECT_EQ(items, expected);
     }
 }
 

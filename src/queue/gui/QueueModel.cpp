@@ -31,6 +31,14 @@ std::string_view PathPart(const std::string& fullPath, int column) {
     return column == TQueueModel::FileColumn ? path.substr(split) : path.substr(0, split);
 }
 
+// The row's text, or nothing when it has none, so that an empty tooltip or cell shows nothing.
+template <class Row, class Texts> QVariant TextOrNone(const Row& item, QString Texts::*text) {
+    if (!item.Texts || ((*item.Texts).*text).isEmpty()) {
+        return {};
+    }
+    return (*item.Texts).*text;
+}
+
 } // namespace
 
 TQueueModel::TQueueModel(TFileQueue& fileQueue, const TImageList& icons,
@@ -75,7 +83,7 @@ QVariant TQueueModel::NumberData(int row, int role) const {
         return HasResultIcon(item.Outcome) ? m_resultIcons.Icon(item.Outcome - 1)
                                            : m_icons.Icon(item.Icon);
     case Qt::ToolTipRole:
-        return item.Detail.isEmpty() ? QVariant() : QVariant(item.Detail);
+        return TextOrNone(item, &TRowTexts::Detail);
     case IconIndexRole:
         return item.Icon;
     case ResultRole:
@@ -105,9 +113,9 @@ QVariant TQueueModel::CheckData(int row, int role) const {
     const TRow& item = m_rows[static_cast<std::size_t>(row)];
     switch (role) {
     case Qt::DisplayRole:
-        return item.Verdict.isEmpty() ? QVariant() : QVariant(item.Verdict);
+        return TextOrNone(item, &TRowTexts::Verdict);
     case Qt::ToolTipRole:
-        return item.VerdictTip.isEmpty() ? QVariant() : QVariant(item.VerdictTip);
+        return TextOrNone(item, &TRowTexts::VerdictTip);
     case RankRole:
         return item.Rank == NoResult ? QVariant() : QVariant(item.Rank);
     default:
@@ -149,14 +157,11 @@ void TQueueModel::sort(int column, Qt::SortOrder order) {
 
 void TQueueModel::Reorder(const std::vector<std::size_t>& order) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<TRow> rows;
-    rows.reserve(order.size());
     std::vector<int> newRow(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        rows.push_back(std::move(m_rows[order[i]]));
         newRow[order[i]] = static_cast<int>(i);
     }
-    m_rows = std::move(rows);
+    PutInOrder(m_rows, order);
     FileQueue.Reorder(order);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
@@ -175,9 +180,7 @@ void TQueueModel::Append(std::vector<std::string> fullPaths) {
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(fullPaths.size()) - 1);
     m_rows.resize(m_rows.size() + fullPaths.size());
-    for (std::string& fullPath : fullPaths) {
-        FileQueue.Append(std::move(fullPath));
-    }
+    FileQueue.Append(std::move(fullPaths));
     endInsertRows();
 }
 
@@ -202,6 +205,13 @@ void TQueueModel::Remove(const std::vector<TRowRun>& runs) {
     }
 }
 
+TQueueModel::TRowTexts& TQueueModel::TextsOf(TRow& item) {
+    if (!item.Texts) {
+        item.Texts = std::make_unique<TRowTexts>();
+    }
+    return *item.Texts;
+}
+
 std::string TQueueModel::RowDirectory(int row) const {
     return SplitQueuedPath(FileQueue[static_cast<std::size_t>(row)].FullPath).Directory;
 }
@@ -214,7 +224,9 @@ void TQueueModel::SetResult(int row, int icon, int outcome, const QString& detai
     TRow& item = m_rows[static_cast<std::size_t>(row)];
     item.Icon = icon;
     item.Outcome = outcome;
-    item.Detail = detail;
+    if (!detail.isEmpty() || item.Texts) {
+        TextsOf(item).Detail = detail;
+    }
     emit dataChanged(index(row, NumberColumn), index(row, NumberColumn));
 }
 
@@ -229,16 +241,19 @@ void TQueueModel::ShowCheckColumn() {
 
 void TQueueModel::SetVerdict(int row, const QString& verdict, const QString& tip, int rank) {
     TRow& item = m_rows[static_cast<std::size_t>(row)];
-    item.Verdict = verdict;
-    item.VerdictTip = tip;
+    TRowTexts& texts = TextsOf(item);
+    texts.Verdict = verdict;
+    texts.VerdictTip = tip;
     item.Rank = rank;
     emit dataChanged(index(row, CheckColumn), index(row, CheckColumn));
 }
 
 void TQueueModel::ClearVerdicts() {
     for (TRow& item : m_rows) {
-        item.Verdict.clear();
-        item.VerdictTip.clear();
+        if (item.Texts) {
+            item.Texts->Verdict.clear();
+            item.Texts->VerdictTip.clear();
+        }
         item.Rank = NoResult;
     }
     if (!m_rows.empty() && m_checkShown) {

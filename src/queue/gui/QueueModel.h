@@ -3,6 +3,7 @@
 #include "queue/RowRuns.h"
 
 #include <QAbstractTableModel>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,18 +66,23 @@ public:
     void ClearVerdicts();
 
 private:
-    struct TRow {
-        int Icon = QueuedIcon;
-        int Outcome = NoResult;
+    // Only rows with a result or a verdict have texts, so the others stay small.
+    struct TRowTexts {
         QString Detail;
         QString Verdict;
         QString VerdictTip;
+    };
+    struct TRow {
+        int Icon = QueuedIcon;
+        int Outcome = NoResult;
         int Rank = NoResult;
+        std::unique_ptr<TRowTexts> Texts;
     };
 
     QVariant NumberData(int row, int role) const;
     QVariant PathData(int row, int column, int role) const;
     QVariant CheckData(int row, int role) const;
+    static TRowTexts& TextsOf(TRow& item);
     // The rows and entries in a new order: row i becomes the former row order[i].
     void Reorder(const std::vector<std::size_t>& order);
 
