@@ -57,14 +57,20 @@ struct Track {
     std::deque<std::unique_ptr<AVPacket, PacketDeleter>> Waiting;
 };
 
-// The encoders' speed: quick takes the fastest presets that still write B-frames.
-void SetSpeed(AVCodecContext& codec, bool quick) {
+// The encoders' speed: quick takes the fastest presets that still write B-frames; and x265's
+// own parameters.
+void SetOptions(AVCodecContext& codec, const MediaSettings& settings) {
     const std::string name = codec.codec->name;
+    const bool quick = settings.Quick;
     if (name == "libx264") {
         av_opt_set(codec.priv_data, "preset", quick ? "superfast" : "veryfast", 0);
     } else if (name == "libx265") {
         av_opt_set(codec.priv_data, "preset", quick ? "ultrafast" : "veryfast", 0);
-        av_opt_set(codec.priv_data, "x265-params", "log-level=error", 0);
+        std::string params = "log-level=error";
+        if (!settings.HevcParams.empty()) {
+            params += ":" + settings.HevcParams;
+        }
+        av_opt_set(codec.priv_data, "x265-params", params.c_str(), 0);
     } else if (name == "aac" && quick) {
         av_opt_set(codec.priv_data, "aac_coder", "fast", 0);
     }
@@ -176,7 +182,7 @@ private:
         if (m_output->oformat->flags & AVFMT_GLOBALHEADER) {
             track.Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         }
-        SetSpeed(*track.Codec, m_settings.Quick);
+        SetOptions(*track.Codec, m_settings);
         Check(avcodec_open2(track.Codec.get(), track.Codec->codec, nullptr), "encoder");
         Check(avcodec_parameters_from_context(track.Stream->codecpar, track.Codec.get()),
               "parameters");

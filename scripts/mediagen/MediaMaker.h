@@ -43,6 +43,9 @@ struct MediaSettings {
     // The encoders' fastest settings that keep the streams' structure (B-frames too), so that
     // minutes of recording are made in seconds.
     bool Quick = false;
+    // HEVC kinds: libx265's own parameters, "name=value:name=value" as its x265-params option
+    // takes them (open-gop=0, log2-max-poc-lsb=4, ...), for streams of another structure.
+    std::string HevcParams = {};
 };
 
 // Writes a file of the kind at path; seconds is the length of audio and video. Video runs at 25
