@@ -130,6 +130,19 @@ Runs CompositionRuns(const TMp4RebuildTrack& reference,
     return runs;
 }
 
+// How far past the media duration the last picture shown ends: a picture that keeps its time
+// after those shown before it were lost may be shown past the last decode time.
+std::int64_t CompositionOverrun(const Runs& offsets, const std::vector<std::int64_t>& decodeTimes) {
+    std::int64_t end = decodeTimes.back();
+    std::size_t sample = 0;
+    for (const auto& [count, offset] : offsets) {
+        for (std::uint64_t i = 0; i < count; ++i, ++sample) {
+            end = std::max(end, decodeTimes[sample + 1] + offset);
+        }
+    }
+    return end - decodeTimes.back();
+}
+
 // Counts this far apart are of different periods.
 constexpr std::int64_t PeriodGap = std::int64_t{1} << 31;
 
@@ -243,7 +256,7 @@ TMp4RebuiltTrack RebuildTrackTables(const TMp4RebuildTrack& reference,
                                           [](const auto& run) { return run.second < 0; });
         track.Tables += RunsBox("ctts", offsets, negative ? 1 : 0);
         track.EditMediaTime = reference.EditMediaTime < 0 ? -1 : compositionShift;
-        track.CompositionShift = std::max<std::int64_t>(compositionShift, 0);
+        track.CompositionShift = CompositionOverrun(offsets, decodeTimes);
     }
     if (reference.SyncTable) {
         track.Tables += SyncBox(samples);

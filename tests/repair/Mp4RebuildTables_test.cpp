@@ -1,5 +1,7 @@
 #include "repair/Mp4RebuildTables.h"
 
+#include "repair/Mp4RebuildReference.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +65,39 @@ TEST(Mp4RebuildTablesTest, CompositionOffsetsFollowThePictureOrder) {
         std::int64_t shift = test.shift;
         EXPECT_EQ(OffsetsFromOrder(test.orders, decodeTimes, shift), test.expected);
         EXPECT_EQ(shift, test.expectedShift);
+    }
+}
+
+// The edit shows every picture: one whose count keeps its place after the pictures shown just
+// before it were cut off is shown past the last decode time, and the edit reaches its end.
+TEST(Mp4RebuildTablesTest, TheEditShowsThePictureShownLast) {
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> orders;
+        // Frames of 10 the edit shows.
+        std::int64_t shownFrames;
+    };
+    const Case cases[] = {
+        {"in order", {0, 1, 2, 3}, 4},
+        {"reordered", {0, 3, 1, 2}, 4},
+        {"B3 cut after P4", {0, 4, 2, 1}, 5},
+        {"both B-frames of P8 cut", {0, 4, 2, 1, 3, 8}, 9},
+    };
+    TMp4RebuildTrack reference;
+    reference.Durations = {10, 10, 10, 10};
+    reference.CompositionOffsets = {20, 50, 20, 0};
+    reference.EditMediaTime = 20;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<TMp4RebuiltSamples> samples;
+        for (std::size_t i = 0; i < test.orders.size(); ++i) {
+            samples.push_back({static_cast<std::int64_t>(i) * 100, 100, 1, i == 0, test.orders[i]});
+        }
+        const TMp4RebuiltTrack track = RebuildTrackTables(reference, samples, true, 0);
+        EXPECT_EQ(track.MediaDuration, test.orders.size() * 10);
+        EXPECT_EQ(static_cast<std::int64_t>(track.MediaDuration) + track.CompositionShift -
+                      track.EditMediaTime,
+                  test.shownFrames * 10);
     }
 }
 
