@@ -1,35 +1,43 @@
 #pragma once
 
+#include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
-// The picture order counts of an H.264 stream, from its first slices in decode order, for a
-// stream whose sequence parameter set uses pic_order_cnt_type 0 (the count's low bits in each
-// slice header), as cameras and x264 write it.
-class TMp4RebuildPictureOrder final {
+// Where each picture of an H.264 or HEVC track is shown, read from the first slice of each
+// picture in decode order. The counts only need to sort the pictures into the order they are
+// shown in.
+class TMp4RebuildPictureOrder {
 public:
-    // avcC: the decoder configuration record of the sample entry, with the parameter sets.
-    explicit TMp4RebuildPictureOrder(const std::string& avcC);
+    // A slice's first bytes that hold its header up to the count's low bits: Next reads no
+    // further.
+    static constexpr std::size_t SliceHeaderBytes = 64;
+
+    TMp4RebuildPictureOrder() = default;
+    virtual ~TMp4RebuildPictureOrder() = default;
+    Q_DISABLE_COPY_MOVE(TMp4RebuildPictureOrder)
+
+    // The reader for the codec, from the sample entry's decoder configuration record (avcC for
+    // H.264, hvcC for HEVC) with the parameter sets.
+    static std::unique_ptr<TMp4RebuildPictureOrder> Create(bool hevc,
+                                                           const std::string& configuration);
 
     // Whether the stream's counts can be read.
-    bool Usable() const { return m_usable; }
+    virtual bool Usable() const = 0;
     // Where the next picture is shown among all of the stream's, from its first slice's NAL unit
-    // (header on): its count, after those of the pictures before its IDR picture; none when the
-    // header cannot be read.
-    std::optional<std::int64_t> Next(const unsigned char* nal, std::size_t size);
+    // (header on): its count, after those of the pictures before the last place the stream
+    // starts its counts again (an IDR picture); none when the header cannot be read.
+    virtual std::optional<std::int64_t> Next(const unsigned char* nal, std::size_t size) = 0;
 
-private:
-    bool ReadSequence(const unsigned char* sps, std::size_t size);
-
-    bool m_usable = false;
-    bool m_separateColourPlanes = false;
-    bool m_framesOnly = true;
-    int m_frameNumBits = 0;
-    int m_orderBits = 0;
-    std::int64_t m_previousMsb = 0;
-    std::int64_t m_previousLsb = 0;
-    // IDR pictures so far: each starts the counts again.
-    std::int64_t m_idrs = 0;
+protected:
+    // The count of a picture whose count's low bits, bits of them, are lsb, from the count of
+    // the picture it follows on from: the high bits move on when the low bits wrap.
+    static std::int64_t FollowOn(std::int64_t lsb, std::int64_t previous, int bits);
+    // A count after those of the restarts before it.
+    static std::int64_t AfterRestarts(std::int64_t restarts, std::int64_t count) {
+        return restarts * (std::int64_t{1} << 32) + count;
+    }
 };

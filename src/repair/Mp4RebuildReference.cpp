@@ -262,7 +262,6 @@ void TMp4RebuildReference::ReadCodecs() {
         }
         if (VideoRecord(codec, track.Nal)) {
             track.Kind = TMp4RebuildKind::Video;
-            track.Avc = codec.codec_id == AV_CODEC_ID_H264;
             // No NAL unit is longer than a chunk of the reference's by much.
             track.Nal.LongestNal = std::max<std::int64_t>(2 * track.LongestChunk, 1 << 18);
             LearnSlices(track);

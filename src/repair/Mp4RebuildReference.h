@@ -40,8 +40,6 @@ struct TMp4RebuildTrack {
     std::uint32_t Handler = 0;
     TMp4RebuildKind Kind = TMp4RebuildKind::Unknown;
     TNalFormat Nal;
-    // H.264: the order of pictures is read from their slices.
-    bool Avc = false;
     // The decoder configuration record (avcC, hvcC) or the audio decoder's configuration.
     std::string Configuration;
     std::unique_ptr<AVCodecParameters, ParametersDeleter> Parameters;

@@ -112,7 +112,7 @@ Runs CompositionRuns(const TMp4RebuildTrack& reference,
                      const std::vector<std::int64_t>& decodeTimes, std::int64_t& shift) {
     Runs runs;
     const std::vector<std::int64_t>& pattern = reference.CompositionOffsets;
-    if (!reference.Avc || !ordersRead) {
+    if (!ordersRead) {
         shift = reference.EditMediaTime;
         for (std::size_t i = 0; i < samples.size(); ++i) {
             AddToRuns(runs, pattern[i % pattern.size()]);

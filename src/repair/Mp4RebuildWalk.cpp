@@ -28,9 +28,7 @@ TMp4RebuildWalk::TMp4RebuildWalk(TFileBytes& file, std::int64_t start, std::int6
         m_orders.emplace_back();
         if (track.Kind == TMp4RebuildKind::Video) {
             m_video.push_back(static_cast<int>(t));
-        }
-        if (track.Kind == TMp4RebuildKind::Video && track.Avc) {
-            m_orders.back() = std::make_unique<TMp4RebuildPictureOrder>(track.Configuration);
+            m_orders.back() = TMp4RebuildPictureOrder::Create(track.Nal.Hevc, track.Configuration);
         }
         if (track.Kind == TMp4RebuildKind::Audio && track.Parameters) {
             m_audio.back() =
@@ -46,7 +44,9 @@ TMp4RebuildWalkResult TMp4RebuildWalk::Walk(const std::atomic<bool>& stop,
                                             std::int64_t limit) {
     TMp4RebuildWalkResult result;
     result.Tracks.resize(m_reference.Tracks().size());
-    result.OrdersRead.assign(m_reference.Tracks().size(), true);
+    for (const auto& order : m_orders) {
+        result.OrdersRead.push_back(order != nullptr);
+    }
     const std::int64_t end = std::min(m_window.End(), limit == INT64_MAX ? limit : m_start + limit);
     std::int64_t at = m_start;
     std::int64_t reported = at;
@@ -85,9 +85,11 @@ void TMp4RebuildWalk::Add(const Found& found, std::int64_t at, TMp4RebuildWalkRe
                                found.Count, found.Key, 0};
     if (TMp4RebuildPictureOrder* order = m_orders[static_cast<std::size_t>(found.Track)].get()) {
         std::size_t available = 0;
-        const unsigned char* slice = m_window.Bytes(
-            found.FirstSlice,
-            static_cast<std::size_t>(std::min<std::int64_t>(found.FirstSliceSize, 64)), available);
+        const unsigned char* slice =
+            m_window.Bytes(found.FirstSlice,
+                           std::min(static_cast<std::size_t>(found.FirstSliceSize),
+                                    TMp4RebuildPictureOrder::SliceHeaderBytes),
+                           available);
         const std::optional<std::int64_t> count =
             slice == nullptr ? std::nullopt : order->Next(slice, available);
         samples.Order = count.value_or(0);

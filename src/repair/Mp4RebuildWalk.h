@@ -20,14 +20,15 @@ struct TMp4RebuiltSamples {
     std::uint32_t Size = 0;
     std::uint32_t Count = 1;
     bool Key = false;
-    // The picture order count of an H.264 picture; 0 when unknown.
+    // Where an H.264 or HEVC picture is shown: its picture order count; 0 when unknown.
     std::int64_t Order = 0;
 };
 
 struct TMp4RebuildWalkResult {
     // For each of the reference's tracks, in its order.
     std::vector<std::vector<TMp4RebuiltSamples>> Tracks;
-    // Whether each track's picture order counts were all read.
+    // Whether each track's picture order counts were all read; false for a track without
+    // pictures.
     std::vector<bool> OrdersRead;
     // Where the last whole sample ends.
     std::int64_t End = 0;

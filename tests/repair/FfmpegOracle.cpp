@@ -1,6 +1,7 @@
 #include "FfmpegOracle.h"
 
 #include <QProcess>
+#include <QStringList>
 
 namespace {
 
@@ -27,6 +28,18 @@ std::string Ffprobe(const std::string& path, const std::string& entries) {
                 QString::fromStdString(path)},
                false)
         .toStdString();
+}
+
+std::vector<ProbedPacket> FirstStreamPackets(const std::string& path) {
+    std::vector<ProbedPacket> packets;
+    const QString lines = QString::fromStdString(Ffprobe(path, "packet=stream_index,pts,pos"));
+    for (const QString& line : lines.split('\n')) {
+        const QStringList fields = line.split(',');
+        if (fields.size() == 3 && fields[0] == "0") {
+            packets.push_back({fields[2].toLongLong(), fields[1].toLongLong()});
+        }
+    }
+    return packets;
 }
 
 double FfprobeDuration(const std::string& path) {
