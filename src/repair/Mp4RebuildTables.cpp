@@ -160,6 +160,17 @@ std::int64_t OrderStep(const std::vector<std::int64_t>& orders,
     return step == 0 ? 1 : step;
 }
 
+// The lowest decode index of the period whose first picture shown is shown[from].
+std::int64_t FirstDecoded(const std::vector<std::int64_t>& orders,
+                          const std::vector<std::size_t>& shown, std::size_t from) {
+    std::size_t first = shown[from];
+    for (std::size_t k = from + 1;
+         k < shown.size() && orders[shown[k]] - orders[shown[k - 1]] < PeriodGap; ++k) {
+        first = std::min(first, shown[k]);
+    }
+    return static_cast<std::int64_t>(first);
+}
+
 // The decode time of a place, after the last picture's at the last picture's pace.
 std::int64_t TimeOfPlace(const std::vector<std::int64_t>& decodeTimes, std::int64_t place) {
     const auto last = static_cast<std::int64_t>(decodeTimes.size()) - 1;
@@ -207,15 +218,16 @@ std::vector<std::int64_t> OffsetsFromOrder(const std::vector<std::int64_t>& orde
                      [&](std::size_t a, std::size_t b) { return orders[a] < orders[b]; });
     const std::int64_t step = OrderStep(orders, shown);
     std::vector<std::int64_t> offsets(orders.size());
-    std::int64_t place = 0;
+    std::int64_t place = -1;
     for (std::size_t k = 0; k < shown.size(); ++k) {
         const std::size_t picture = shown[k];
-        const std::int64_t gap = k == 0 ? 0 : orders[picture] - orders[shown[k - 1]];
-        if (k > 0 && gap < PeriodGap) {
+        const std::int64_t gap = k == 0 ? PeriodGap : orders[picture] - orders[shown[k - 1]];
+        if (gap < PeriodGap) {
             place += std::max<std::int64_t>(gap / step, 1);
-        } else if (k > 0) {
-            // A period's first picture shown is its first decoded.
-            place = std::max(place + 1, static_cast<std::int64_t>(picture));
+        } else {
+            // A period's pictures are shown from the place of its first decoded on, which
+            // need not be its first shown (leading pictures come after their IDR).
+            place = std::max(place + 1, FirstDecoded(orders, shown, k));
         }
         offsets[picture] = TimeOfPlace(decodeTimes, place) - decodeTimes[picture];
     }

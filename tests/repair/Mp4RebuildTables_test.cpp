@@ -55,6 +55,9 @@ TEST(Mp4RebuildTablesTest, CompositionOffsetsFollowThePictureOrder) {
         // B10 after the last P-frame was cut: P12 is still shown after it, not in its place.
         {"a count left out", {0, 6, 2, 4, 12, 8}, 0, {10, 30, 0, 0, 30, 0}, 10},
         {"counted in ones", {0, 3, 1, 2}, 0, {10, 30, 0, 0}, 10},
+        // Decoded I0 P1, then an IDR, its leading picture and P1: the leading picture is shown
+        // first of its period, at the IDR's place.
+        {"a leading picture", {0, 1, second, second - 1, second + 1}, 0, {10, 10, 20, 0, 10}, 10},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
