@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr std::size_t BlockSize = 8 << 20;
+// Large enough that a read costs little beside the walk, small enough to stay in the caches.
+constexpr std::size_t BlockSize = 1 << 20;
 
 } // namespace
 
@@ -25,13 +26,17 @@ const unsigned char* TMp4RebuildWindow::Bytes(std::int64_t offset, std::size_t c
     if (offset < m_start || offset + static_cast<std::int64_t>(wanted) > blockEnd) {
         const std::size_t size = static_cast<std::size_t>(std::min<std::int64_t>(
             static_cast<std::int64_t>(std::max(BlockSize, wanted)), m_end - offset));
-        m_block.resize(size);
+        if (size > m_capacity) {
+            // Filled by the read: no need to clear it first.
+            m_block = std::make_unique_for_overwrite<unsigned char[]>(size);
+            m_capacity = size;
+        }
         m_start = offset;
-        m_filled = m_file.Read(offset, m_block.data(), size) ? size : 0;
+        m_filled = m_file.Read(offset, m_block.get(), size) ? size : 0;
         if (m_filled == 0) {
             return nullptr;
         }
     }
     available = wanted;
-    return m_block.data() + (offset - m_start);
+    return m_block.get() + (offset - m_start);
 }

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class TFileBytes;
 
@@ -21,7 +21,8 @@ public:
 private:
     TFileBytes& m_file;
     const std::int64_t m_end;
-    std::vector<unsigned char> m_block;
+    std::unique_ptr<unsigned char[]> m_block;
+    std::size_t m_capacity = 0;
     std::int64_t m_start = 0;
     std::size_t m_filled = 0;
 };
