@@ -84,20 +84,29 @@ std::int64_t TMp4RebuildAudio::FrameAt(TMp4RebuildWindow& data, std::int64_t off
     return LastFrame(data, offset, m_left, otherStarts);
 }
 
-// The frame before bytes that do not decode: it ends where another track's sample starts and
-// decodes whole from exactly its bytes. A frame given fewer bytes than its own may still decode
-// from the zeros after the packet, so without a next sample (damage or the end of the data
-// after it) its length cannot be told and it is left out.
+// The frame before bytes that do not decode: the shortest length from which a frame decodes,
+// as a frame cut short never decodes. It is taken when another track's sample starts after it
+// or it ends the data; bytes after it that are no sample may be damage that began within it, so
+// then it is left out.
 std::int64_t TMp4RebuildAudio::LastFrame(TMp4RebuildWindow& data, std::int64_t offset,
                                          std::int64_t left,
                                          const std::function<bool(std::int64_t)>& otherStarts) {
-    const std::int64_t longest = std::min(left, LongestFrame);
-    for (std::int64_t length = 1; length <= longest; ++length) {
-        if (otherStarts(offset + length) && WholeFrame(data, offset, length)) {
-            return length;
+    std::int64_t shortest = 1;
+    std::int64_t decodes = std::min(left, LongestFrame);
+    if (Restart(data, offset, decodes) <= 0) {
+        return 0;
+    }
+    while (shortest < decodes) {
+        const std::int64_t middle = shortest + (decodes - shortest) / 2;
+        if (Restart(data, offset, middle) > 0) {
+            decodes = middle;
+        } else {
+            shortest = middle + 1;
         }
     }
-    return 0;
+    const std::int64_t end = offset + decodes;
+    const bool followed = end == data.End() || otherStarts(end);
+    return followed && WholeFrame(data, offset, decodes) ? decodes : 0;
 }
 
 bool TMp4RebuildAudio::WholeFrame(TMp4RebuildWindow& data, std::int64_t offset,

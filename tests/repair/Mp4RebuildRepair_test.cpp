@@ -70,8 +70,8 @@ protected:
 };
 
 // The whole media data comes back: every packet, every frame decoded as the original's, and
-// the row names the reference. Without the media data's size, the last audio frame at the
-// file's end cannot be told from one cut short and is left out.
+// the row names the reference. Without the media data's size too, the last audio frame at the
+// file's end is kept: one cut short would not decode.
 TEST_F(Mp4RebuildRepairTest, RebuildsTheIndexFromTheReference) {
     for (const DataSize size : {DataSize::Declared, DataSize::Zero}) {
         SCOPED_TRACE(size == DataSize::Zero ? "size 0" : "size declared");
@@ -86,10 +86,7 @@ TEST_F(Mp4RebuildRepairTest, RebuildsTheIndexFromTheReference) {
         EXPECT_EQ(outcome.Done[0].Figures, std::vector<std::string>{"reference.mp4"});
         EXPECT_EQ(FfmpegDecodeErrors(outcome.OutputPath), "");
         EXPECT_EQ(PacketCount(outcome.OutputPath, "v"), PacketCount(Path("recorded.mp4"), "v"));
-        const qsizetype audioLost =
-            PacketCount(Path("recorded.mp4"), "a") - PacketCount(outcome.OutputPath, "a");
-        EXPECT_GE(audioLost, 0);
-        EXPECT_LE(audioLost, size == DataSize::Zero ? 1 : 0);
+        EXPECT_EQ(PacketCount(outcome.OutputPath, "a"), PacketCount(Path("recorded.mp4"), "a"));
         for (const char* kind : {"v", "a"}) {
             SCOPED_TRACE(kind);
             // The original's edit may hide its last picture; the copy shows all there are.
