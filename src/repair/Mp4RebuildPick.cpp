@@ -2,6 +2,7 @@
 
 #include "check/ByteOrder.h"
 #include "check/FileBytes.h"
+#include "repair/Mp4RebuildDecodeFit.h"
 #include "repair/Mp4RebuildReference.h"
 #include "repair/Mp4RebuildWalk.h"
 
@@ -54,7 +55,8 @@ std::int64_t ReferenceFit(TFileBytes& damaged, const TMp4DamagedLayout& layout,
     const TMp4RebuildWalkResult result = walk.Walk(stop, {}, FitBytes);
     const std::int64_t walked = result.End - start;
     // Some of the data may be damaged: an eighth of it read as samples is a fit.
-    if (walked <= 0 || walked < std::min(FitBytes, layout.DataEnd - start) / 8) {
+    if (walked <= 0 || walked < std::min(FitBytes, layout.DataEnd - start) / 8 ||
+        !PicturesDecodeWith(damaged, result, reference)) {
         return -1;
     }
     // Every track found in the data counts for more than any number of bytes.

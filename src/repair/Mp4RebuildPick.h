@@ -29,8 +29,8 @@ struct TMp4DamagedLayout {
 std::optional<TMp4DamagedLayout> ReadDamagedLayout(TFileBytes& file);
 
 // How well the reference fits the damaged file, more being better; negative when it does not
-// fit: another brand, a track it cannot walk, or the first megabytes of the media data not
-// read as its samples.
+// fit: another brand, a track it cannot walk, the first megabytes of the media data not read as
+// its samples, or their first pictures not decoding with its configuration.
 std::int64_t ReferenceFit(TFileBytes& damaged, const TMp4DamagedLayout& layout,
                           const TMp4RebuildReference& reference, const std::atomic<bool>& stop);
 

@@ -174,13 +174,15 @@ TEST_F(Mp4RebuildRepairTest, GoesOnAfterZeroedBytes) {
     EXPECT_NEAR(FfprobeDuration(outcome.OutputPath), 6, 0.3);
 }
 
-// A chosen reference that is no recording of the kind, or has no index itself, is refused by
-// name; nothing is written.
+// A chosen reference that is no recording of the kind, has no index itself, or was made with
+// other settings is refused by name; nothing is written.
 TEST_F(Mp4RebuildRepairTest, RefusesAChosenReferenceThatDoesNotFit) {
     RemoveIndex(Path("recorded.mp4"), Path("lost.mp4"), DataSize::Zero);
     MakeMedia(Path("song.mp3"), MediaKind::Mp3, 2);
     MakeMedia(Path("movie.mkv"), MediaKind::Matroska, 2);
-    for (const char* name : {"song.mp3", "movie.mkv", "lost.mp4", "missing.mp4"}) {
+    // The same codecs from a device set to another picture size.
+    MakeMedia(Path("wide.mp4"), MediaKind::Mp4H264Aac, 2, 640, 480);
+    for (const char* name : {"song.mp3", "movie.mkv", "lost.mp4", "missing.mp4", "wide.mp4"}) {
         SCOPED_TRACE(name);
         const TRepairOutcome outcome = Repair("lost.mp4", {Path(name), {}});
         EXPECT_EQ(outcome.Result, Kind::NotRepaired);
@@ -234,6 +236,7 @@ TEST_F(Mp4RebuildRepairTest, TakesOnlyFilesWithoutAnIndex) {
 // A stop while the media data is walked ends the repair then, refused as stopped.
 TEST_F(Mp4RebuildRepairTest, StopsWhenTold) {
     MakeMedia(Path("long.mp4"), MediaKind::Mp4H264Aac, 12, 640, 480, 4'000'000);
+    MakeMedia(Path("long-reference.mp4"), MediaKind::Mp4H264Aac, 2, 640, 480, 4'000'000);
     RemoveIndex(Path("long.mp4"), Path("long-lost.mp4"), DataSize::Zero);
     const std::string path = Path("long-lost.mp4");
     const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -248,7 +251,7 @@ TEST_F(Mp4RebuildRepairTest, StopsWhenTold) {
         stop = true;
     };
     const TCheckResult before;
-    const TRepairReferences references = Chosen();
+    const TRepairReferences references{Path("long-reference.mp4"), {}};
     const TRepairInput input{path, in, bytes, before, stop, progress, references};
     TMp4RebuildRepair strategy;
     ASSERT_TRUE(strategy.Takes(input));
