@@ -120,6 +120,21 @@ TEST_F(RepairWindow, ChoosingAReferenceRepairsTheSelectedRows) {
     EXPECT_EQ(Row(1), "");
 }
 
+// A recording that lost its index is rebuilt from another queued recording of the device,
+// picked without being asked for; the row names it.
+TEST_F(RepairWindow, RebuildsARecordingFromAnotherQueuedOne) {
+    const MediaSettings settings{.ChunkSeconds = 0.5, .Quick = true};
+    MakeMedia(Folder.Path("recorded.mp4"), MediaKind::Mp4H264Aac, 4, settings);
+    MakeMedia(Folder.Path("reference.mp4"), MediaKind::Mp4H264Aac, 2, settings);
+    RemoveIndex(Folder.Path("recorded.mp4"), Folder.Path("lost.mp4"), DataSize::Zero);
+    AddFiles({Folder.Path("lost.mp4"), Folder.Path("reference.mp4")});
+    SelectRows(Lv, {0});
+    RepairAndWait();
+    EXPECT_EQ(Row(0), "损坏：缺少索引 → 已修复：可播放 00:00:04（参考：reference.mp4）");
+    EXPECT_EQ(Row(1), "");
+    EXPECT_TRUE(Exists(Folder.Path("[Repaired]lost.mp4")));
+}
+
 // A copy that would take the place of a queued file is not written: that file stays.
 TEST_F(RepairWindow, NeverReplacesAQueuedFile) {
     TruncateFile(Folder.Path("whole.wav"), Folder.Path("cut.wav"), 0.6);
