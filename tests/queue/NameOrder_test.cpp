@@ -42,6 +42,14 @@ TEST(NameOrder, ListsAsAFileManagerDoes) {
         {{"Ébène.flac", "\xff.wav", "éa.flac", "zz.mp3", "视频.mp4"},
          {"zz.mp3#3", "éa.flac#2", "Ébène.flac#0", "视频.mp4#4", "\xff.wav#1"},
          {"\xff.wav#1", "视频.mp4#4", "Ébène.flac#0", "éa.flac#2", "zz.mp3#3"}},
+        // Past the first sixteen bytes an ASCII name and a folded one still compare by their
+        // folded characters.
+        {{"Holiday Pictures 2024 Été.jpg", "holiday pictures 2024 ete.jpg",
+          "HOLIDAY PICTURES 2024 Z.jpg"},
+         {"holiday pictures 2024 ete.jpg#1", "HOLIDAY PICTURES 2024 Z.jpg#2",
+          "Holiday Pictures 2024 Été.jpg#0"},
+         {"Holiday Pictures 2024 Été.jpg#0", "HOLIDAY PICTURES 2024 Z.jpg#2",
+          "holiday pictures 2024 ete.jpg#1"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Sorted(c.names, false), c.ascending);
