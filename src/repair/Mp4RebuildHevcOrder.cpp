@@ -40,6 +40,15 @@ void SkipProfileTierLevel(TMp4RebuildBits& bits, int subLayers) {
     }
 }
 
+// Whether later counts follow on from a picture's: leading pictures (RADL, RASL), sub-layer
+// non-reference pictures (the even types) and those of higher temporal sub-layers may be
+// dropped, so not from theirs.
+bool FollowedOn(unsigned type, unsigned temporalIdPlus1) {
+    const bool leading = type >= RadlN && type <= RaslR;
+    const bool nonReference = type <= NonReferenceLast && type % 2 == 0;
+    return temporalIdPlus1 == 1 && !leading && !nonReference;
+}
+
 } // namespace
 
 TMp4RebuildHevcOrder::TMp4RebuildHevcOrder(const std::string& hvcC) {
@@ -115,14 +124,11 @@ void TMp4RebuildHevcOrder::ReadPicture(TMp4RebuildBits& bits) {
 }
 
 // The slice segment header (7.3.6.1) up to slice_pic_order_cnt_lsb.
-std::optional<std::int64_t> TMp4RebuildHevcOrder::Next(const unsigned char* nal, std::size_t size) {
-    if (!m_usable || size < 3) {
-        return std::nullopt;
-    }
+std::optional<TMp4RebuildHevcOrder::LowBits>
+TMp4RebuildHevcOrder::ReadLowBits(const unsigned char* nal, std::size_t size) const {
     const unsigned type = nal[0] >> 1 & 0x3F;
-    const unsigned temporalIdPlus1 = nal[1] & 7;
     TMp4RebuildBits bits(nal + 2, std::min(size - 2, SliceHeaderBytes));
-    if (!bits.Bit() || temporalIdPlus1 == 0) { // first_slice_segment_in_pic_flag
+    if (!bits.Bit() || (nal[1] & 7) == 0) { // first_slice_segment_in_pic_flag, TemporalId + 1
         return std::nullopt;
     }
     bits.Skip(type >= BlaWLp && type <= IrapLast ? 1 : 0); // no_output_of_prior_pics_flag
@@ -139,22 +145,27 @@ std::optional<std::int64_t> TMp4RebuildHevcOrder::Next(const unsigned char* nal,
     bits.Skip(picture->second.OutputFlag ? 1 : 0);            // pic_output_flag
     bits.Skip(sequence->second.SeparateColourPlanes ? 2 : 0); // colour_plane_id
     const bool idr = type == IdrWRadl || type == IdrNLp;
-    const std::int64_t lsb = idr ? 0 : bits.Bits(sequence->second.OrderBits);
-    if (bits.Overrun()) {
+    const LowBits low{idr ? 0 : bits.Bits(sequence->second.OrderBits), sequence->second.OrderBits};
+    return bits.Overrun() ? std::nullopt : std::optional<LowBits>(low);
+}
+
+std::optional<std::int64_t> TMp4RebuildHevcOrder::Next(const unsigned char* nal, std::size_t size) {
+    if (!m_usable || size < 3) {
         return std::nullopt;
     }
+    const std::optional<LowBits> low = ReadLowBits(nal, size);
+    if (!low) {
+        return std::nullopt;
+    }
+    const unsigned type = nal[0] >> 1 & 0x3F;
     // IDR and BLA pictures start the counts again (their count is their low bits), and so does
     // the first picture, which has none before it to follow on from.
+    const bool idr = type == IdrWRadl || type == IdrNLp;
     const bool restart = idr || (type >= BlaWLp && type <= BlaNLp) || m_restarts == 0;
-    const std::int64_t count =
-        restart ? lsb : FollowOn(lsb, m_previous, sequence->second.OrderBits);
+    const std::int64_t count = restart ? low->Value : FollowOn(low->Value, m_previous, low->Count);
     m_restarts += restart ? 1 : 0;
-    // Leading pictures (RADL, RASL), sub-layer non-reference pictures (the even types) and
-    // those of higher temporal sub-layers may be dropped, so later counts do not follow on from
-    // them; a first picture is followed on from whatever it is, there being nothing else.
-    const bool leading = type >= RadlN && type <= RaslR;
-    const bool nonReference = type <= NonReferenceLast && type % 2 == 0;
-    if (restart || (temporalIdPlus1 == 1 && !leading && !nonReference)) {
+    // A first picture is followed on from whatever it is, there being nothing else.
+    if (restart || FollowedOn(type, nal[1] & 7)) {
         m_previous = count;
     }
     return AfterRestarts(m_restarts, count);

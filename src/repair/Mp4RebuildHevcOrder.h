@@ -32,6 +32,13 @@ private:
         int ExtraBits = 0;
     };
 
+    // slice_pic_order_cnt_lsb (0 for an IDR picture) and its length in bits.
+    struct LowBits {
+        std::int64_t Value = 0;
+        int Count = 0;
+    };
+
+    std::optional<LowBits> ReadLowBits(const unsigned char* nal, std::size_t size) const;
     void ReadParameterSet(const unsigned char* nal, std::size_t size);
     void ReadSequence(TMp4RebuildBits& bits);
     void ReadPicture(TMp4RebuildBits& bits);
