@@ -83,6 +83,9 @@ public:
         AVFormatContext* output = nullptr;
         Check(avformat_alloc_output_context2(&output, nullptr, format, path.c_str()), "muxer");
         m_output.reset(output);
+        if (settings.Timecode) {
+            av_dict_set(&m_output->metadata, "timecode", "01:00:00:00", 0);
+        }
         Check(avio_open(&m_output->pb, path.c_str(), AVIO_FLAG_WRITE), "open");
     }
 
@@ -99,6 +102,10 @@ public:
         codec.thread_count = 0;
         track.End = static_cast<std::int64_t>(seconds * 25);
         Open(track);
+        if (m_settings.Timecode) {
+            // The muxer counts the timecode's frames at the stream's rate.
+            track.Stream->avg_frame_rate = codec.framerate;
+        }
         if (codec.codec_id == AV_CODEC_ID_HEVC) {
             // Parameter sets in the sample entry only, as phones and cameras write HEVC.
             track.Stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');

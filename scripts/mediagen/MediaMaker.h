@@ -46,6 +46,9 @@ struct MediaSettings {
     // HEVC kinds: libx265's own parameters, "name=value:name=value" as its x265-params option
     // takes them (open-gop=0, log2-max-poc-lsb=4, ...), for streams of another structure.
     std::string HevcParams = {};
+    // MP4 and MOV kinds: a timecode track (tmcd) beside the others, its one sample first in the
+    // media data, as cameras that stamp their recordings write it.
+    bool Timecode = false;
 };
 
 // Writes a file of the kind at path; seconds is the length of audio and video. Video runs at 25

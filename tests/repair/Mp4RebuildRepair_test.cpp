@@ -271,13 +271,16 @@ struct RecordingCase {
     double ChunkSeconds;
     // Long enough for audio samples that look like the start of a picture.
     double Seconds = 6;
+    // A timecode track beside the picture and the sound.
+    bool Timecode = false;
 };
 
 class RebuiltRecording : public RepairFixture,
                          public ::testing::WithParamInterface<RecordingCase> {};
 
 TEST_P(RebuiltRecording, PlaysAsTheOriginal) {
-    const MediaSettings settings{.ChunkSeconds = GetParam().ChunkSeconds, .Quick = true};
+    const MediaSettings settings{
+        .ChunkSeconds = GetParam().ChunkSeconds, .Quick = true, .Timecode = GetParam().Timecode};
     const std::string extension = MediaExtension(GetParam().Kind);
     const auto name = [&](const char* stem) { return std::string(stem) + "." + extension; };
     const double seconds = GetParam().Seconds;
@@ -303,6 +306,9 @@ TEST_P(RebuiltRecording, PlaysAsTheOriginal) {
                       PacketCount(Path(name("recorded")), "a"));
         }
         EXPECT_NEAR(FfprobeDuration(outcome.OutputPath), seconds, 0.1);
+        const std::string tracks = Ffprobe(Path(name("recorded")), "stream=codec_tag_string");
+        EXPECT_EQ(tracks.find("tmcd") != std::string::npos, GetParam().Timecode);
+        EXPECT_EQ(Ffprobe(outcome.OutputPath, "stream=codec_tag_string"), tracks);
     }
 }
 
@@ -310,6 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RebuiltRecording,
                          ::testing::Values(RecordingCase{MediaKind::Mp4HevcAac, 1},
                                            RecordingCase{MediaKind::MovH264Pcm, 0.5},
                                            RecordingCase{MediaKind::MovH264Pcm, 1, 30},
+                                           RecordingCase{MediaKind::MovH264Pcm, 0.5, 6, true},
                                            RecordingCase{MediaKind::Mp4H264, 0.5},
                                            RecordingCase{MediaKind::Mp4H264Aac, 1}));
 
