@@ -9,15 +9,6 @@ namespace {
 
 using Cause = TCheckResult::Cause;
 
-std::string Message(const TMessageList& messages, TMessage entry) {
-    return entry < messages.size() ? messages[entry] : std::string();
-}
-
-std::string Fill(const TMessageList& messages, TMessage entry,
-                 const std::vector<std::string>& figures) {
-    return FillIn(Message(messages, entry), figures);
-}
-
 // Whole percent missing; never 0 % of a file that lacks something, nor 100 % of one that
 // holds something.
 std::string MissingPercent(const TTruncation& truncation) {
@@ -33,87 +24,87 @@ std::string MissingPercent(const TTruncation& truncation) {
 // Where the error lies in time and in the file; empty where neither is known.
 std::string Place(const TCheckError& error, const TMessageList& messages) {
     if (error.Seconds >= 0 && error.Byte >= 0) {
-        return Fill(messages, MsgAtTimeAndByte,
-                    {ClockTime(error.Seconds), GroupedNumber(error.Byte)});
+        return FillIn(messages, MsgAtTimeAndByte,
+                      {ClockTime(error.Seconds), GroupedNumber(error.Byte)});
     }
     if (error.Seconds >= 0) {
         return ClockTime(error.Seconds);
     }
     if (error.Byte >= 0) {
-        return Fill(messages, MsgAtByte, {GroupedNumber(error.Byte)});
+        return FillIn(messages, MsgAtByte, {GroupedNumber(error.Byte)});
     }
     return "";
 }
 
 std::string TruncatedSentence(const TCheckResult& result, const TMessageList& messages) {
     if (const auto& truncation = result.Truncation) {
-        return Fill(messages,
-                    truncation->Unit == "frames" ? MsgVerdictTruncatedFrames
-                                                 : MsgVerdictTruncatedBytes,
-                    {MissingPercent(*truncation), GroupedNumber(truncation->Declared),
-                     GroupedNumber(truncation->Present)});
+        return FillIn(messages,
+                      truncation->Unit == "frames" ? MsgVerdictTruncatedFrames
+                                                   : MsgVerdictTruncatedBytes,
+                      {MissingPercent(*truncation), GroupedNumber(truncation->Declared),
+                       GroupedNumber(truncation->Present)});
     }
     const std::int64_t byte = result.FirstError ? result.FirstError->Byte : result.Size;
-    return Fill(messages, MsgVerdictCutOff, {GroupedNumber(byte >= 0 ? byte : result.Size)});
+    return FillIn(messages, MsgVerdictCutOff, {GroupedNumber(byte >= 0 ? byte : result.Size)});
 }
 
 std::string DamagedSentence(const TCheckResult& result, const TMessageList& messages) {
     switch (result.Why) {
     case Cause::Empty:
-        return Message(messages, MsgVerdictEmpty);
+        return MessageText(messages, MsgVerdictEmpty);
     case Cause::Truncated:
         return TruncatedSentence(result, messages);
     case Cause::MissingIndex:
-        return Message(messages, MsgVerdictMissingIndex);
+        return MessageText(messages, MsgVerdictMissingIndex);
     case Cause::DecodeErrors:
         if (result.FirstError) {
             const std::string place = Place(*result.FirstError, messages);
-            return place.empty() ? Fill(messages, MsgVerdictDecodeErrorsNoPlace,
-                                        {GroupedNumber(result.ErrorCount)})
-                                 : Fill(messages, MsgVerdictDecodeErrors,
-                                        {GroupedNumber(result.ErrorCount), place});
+            return place.empty() ? FillIn(messages, MsgVerdictDecodeErrorsNoPlace,
+                                          {GroupedNumber(result.ErrorCount)})
+                                 : FillIn(messages, MsgVerdictDecodeErrors,
+                                          {GroupedNumber(result.ErrorCount), place});
         }
         break;
     case Cause::FormatRule:
         if (result.FirstError && result.FirstError->Byte >= 0) {
-            return Fill(messages, MsgVerdictFormatRule, {GroupedNumber(result.FirstError->Byte)});
+            return FillIn(messages, MsgVerdictFormatRule, {GroupedNumber(result.FirstError->Byte)});
         }
-        return Message(messages, MsgVerdictFormatRuleNoPlace);
+        return MessageText(messages, MsgVerdictFormatRuleNoPlace);
     case Cause::NoStreams:
-        return Message(messages, MsgVerdictNoStreams);
+        return MessageText(messages, MsgVerdictNoStreams);
     case Cause::Picture:
-        return Message(messages, MsgVerdictPicture);
+        return MessageText(messages, MsgVerdictPicture);
     case Cause::None:
     case Cause::NoStructure:
         break;
     }
-    return Message(messages, MsgVerdictNoStructure);
+    return MessageText(messages, MsgVerdictNoStructure);
 }
 
 std::string UnreadableSentence(const TCheckResult& result, const TMessageList& messages) {
     switch (result.SystemError) {
     case EACCES:
     case EPERM:
-        return Message(messages, MsgVerdictNoPermission);
+        return MessageText(messages, MsgVerdictNoPermission);
     case ENOENT:
     case ENOTDIR:
-        return Message(messages, MsgVerdictMissingFile);
+        return MessageText(messages, MsgVerdictMissingFile);
     case EISDIR:
-        return Message(messages, MsgVerdictFolder);
+        return MessageText(messages, MsgVerdictFolder);
     case 0:
-        return Message(messages, MsgVerdictNotRegular);
+        return MessageText(messages, MsgVerdictNotRegular);
     default:
-        return Message(messages, MsgVerdictReadError);
+        return MessageText(messages, MsgVerdictReadError);
     }
 }
 
 std::string Sentence(const TCheckResult& result, const TMessageList& messages) {
     switch (result.Verdict) {
     case TCheckResult::Kind::Ok:
-        return Message(messages, MsgVerdictOk);
+        return MessageText(messages, MsgVerdictOk);
     case TCheckResult::Kind::UnknownFormat:
-        return Message(messages,
-                       result.Why == Cause::Empty ? MsgVerdictEmpty : MsgVerdictUnknownFormat);
+        return MessageText(messages,
+                           result.Why == Cause::Empty ? MsgVerdictEmpty : MsgVerdictUnknownFormat);
     case TCheckResult::Kind::Unreadable:
         return UnreadableSentence(result, messages);
     case TCheckResult::Kind::Damaged:
@@ -131,15 +122,16 @@ std::string Detail(const TCheckResult& result, const TMessageList& messages) {
     } else if (result.Verdict == TCheckResult::Kind::Damaged && result.Why != Cause::Empty) {
         if (result.FirstError) {
             const std::string place = Place(*result.FirstError, messages);
-            lines.push_back(
-                place.empty() ? result.FirstError->Message
-                              : Fill(messages, MsgFirstError, {place, result.FirstError->Message}));
+            lines.push_back(place.empty() ? result.FirstError->Message
+                                          : FillIn(messages, MsgFirstError,
+                                                   {place, result.FirstError->Message}));
         } else if (!result.Truncation && !result.Reason.empty()) {
             lines.push_back(result.Reason);
         }
         if (result.Why == Cause::Truncated && result.DecodedDuration >= 0) {
-            lines.push_back(Fill(messages, MsgDecodedDuration,
-                                 {ClockTime(result.DecodedDuration), ClockTime(result.Duration)}));
+            lines.push_back(
+                FillIn(messages, MsgDecodedDuration,
+                       {ClockTime(result.DecodedDuration), ClockTime(result.Duration)}));
         }
     }
     std::string detail;
@@ -170,7 +162,7 @@ std::string FormatWords(const std::string& path, const TCheckResult& result,
     const std::size_t dot = path.find_last_of('.');
     if (dot != std::string::npos && dot + 1 < path.size() &&
         (slash == std::string::npos || dot > slash + 1)) {
-        return Fill(messages, MsgFormatByName, {path.substr(dot + 1)});
+        return FillIn(messages, MsgFormatByName, {path.substr(dot + 1)});
     }
-    return Message(messages, MsgFormatUnknown);
+    return MessageText(messages, MsgFormatUnknown);
 }

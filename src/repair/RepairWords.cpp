@@ -7,28 +7,24 @@ namespace {
 using Cause = TCheckResult::Cause;
 using Kind = TRepairOutcome::Kind;
 
-std::string Message(const TMessageList& messages, TMessage entry) {
-    return entry < messages.size() ? messages[entry] : std::string();
-}
-
 // The damaged file's class in a few words; other verdicts as the check words them.
 std::string Before(const TCheckResult& before, const TMessageList& messages) {
     if (before.Verdict == TCheckResult::Kind::Damaged) {
         switch (before.Why) {
         case Cause::Truncated:
-            return Message(messages, MsgShortTruncated);
+            return MessageText(messages, MsgShortTruncated);
         case Cause::MissingIndex:
-            return Message(messages, MsgShortMissingIndex);
+            return MessageText(messages, MsgShortMissingIndex);
         case Cause::DecodeErrors:
-            return Message(messages, MsgShortDecodeErrors);
+            return MessageText(messages, MsgShortDecodeErrors);
         case Cause::FormatRule:
-            return Message(messages, MsgShortFormatRule);
+            return MessageText(messages, MsgShortFormatRule);
         case Cause::NoStructure:
-            return Message(messages, MsgShortNoStructure);
+            return MessageText(messages, MsgShortNoStructure);
         case Cause::NoStreams:
-            return Message(messages, MsgShortNoStreams);
+            return MessageText(messages, MsgShortNoStreams);
         case Cause::Picture:
-            return Message(messages, MsgShortPicture);
+            return MessageText(messages, MsgShortPicture);
         case Cause::Empty:
         case Cause::None:
             break;
@@ -42,14 +38,14 @@ std::string Repaired(const TRepairOutcome& outcome, const TMessageList& messages
     const TCheckResult& after = *outcome.After;
     const double plays = after.DecodedDuration >= 0 ? after.DecodedDuration : after.Duration;
     if (plays < 0) {
-        return Message(messages, MsgRepairShown);
+        return MessageText(messages, MsgRepairShown);
     }
     const double declared = outcome.Before.Duration;
     if (std::lround(declared) > std::lround(plays)) {
-        return FillIn(Message(messages, MsgRepairPlayableOfDeclared),
+        return FillIn(MessageText(messages, MsgRepairPlayableOfDeclared),
                       {ClockTime(plays), ClockTime(declared)});
     }
-    return FillIn(Message(messages, MsgRepairPlayable), {ClockTime(plays)});
+    return FillIn(MessageText(messages, MsgRepairPlayable), {ClockTime(plays)});
 }
 
 // The copy's words, with the reference recording it was rebuilt from where it was.
@@ -57,7 +53,7 @@ std::string RepairedWithReference(const TRepairOutcome& outcome, const TMessageL
     const std::string plays = Repaired(outcome, messages);
     for (const TRepairNote& note : outcome.Done) {
         if (note.Message == MsgRepairDidReference && !note.Figures.empty()) {
-            return FillIn(Message(messages, MsgRepairWithReference), {plays, note.Figures[0]});
+            return FillIn(MessageText(messages, MsgRepairWithReference), {plays, note.Figures[0]});
         }
     }
     return plays;
@@ -68,9 +64,9 @@ std::string After(const TRepairOutcome& outcome, const TMessageList& messages) {
     case Kind::Repaired:
         return RepairedWithReference(outcome, messages);
     case Kind::PartlyRepaired:
-        return Message(messages, MsgRepairPartly);
+        return MessageText(messages, MsgRepairPartly);
     case Kind::NotNeeded:
-        return Message(messages, MsgRepairNotNeeded);
+        return MessageText(messages, MsgRepairNotNeeded);
     case Kind::NotRepaired:
     case Kind::Stopped:
         break;
@@ -101,7 +97,7 @@ std::string Detail(const TRepairOutcome& outcome, const TMessageList& messages) 
 } // namespace
 
 std::string NoteText(const TRepairNote& note, const TMessageList& messages) {
-    return FillIn(Message(messages, note.Message), note.Figures);
+    return FillIn(MessageText(messages, note.Message), note.Figures);
 }
 
 TVerdictWords DescribeRepair(const TRepairOutcome& outcome, const TMessageList& messages) {
@@ -109,7 +105,7 @@ TVerdictWords DescribeRepair(const TRepairOutcome& outcome, const TMessageList& 
     // Nothing was known of the file before: no arrow.
     const bool beforeKnown = outcome.Result != Kind::NotNeeded && outcome.Result != Kind::Stopped &&
                              outcome.Refusal.Message != MsgRepairWouldReplaceQueued;
-    const std::string sentence = beforeKnown ? FillIn(Message(messages, MsgRepairRow),
+    const std::string sentence = beforeKnown ? FillIn(MessageText(messages, MsgRepairRow),
                                                       {Before(outcome.Before, messages), after})
                                              : after;
     return {sentence, Detail(outcome, messages)};
