@@ -1,6 +1,7 @@
 #include "cli/FixCommand.h"
 
 #include "cli/CliInputs.h"
+#include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
 #include "cli/ExitStatus.h"
 #include "cli/FixJson.h"
@@ -59,8 +60,7 @@ private:
     std::optional<std::string> CopyOf(int row, const TFileResult& result) const;
 
     const TCliOptions& m_options;
-    // The details in the program's own language, as the window starts with it.
-    const TMessageList m_messages = CreateMessageList();
+    const TMessageList m_messages = CliMessages();
     std::vector<TQueuedPath> m_rows;
     int m_finished = 0;
     bool m_allGood = true;

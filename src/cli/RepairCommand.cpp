@@ -2,17 +2,16 @@
 
 #include "check/CheckResult.h"
 #include "cli/CliInputs.h"
+#include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
 #include "cli/ExitStatus.h"
 #include "cli/Interruption.h"
 #include "cli/StatusLine.h"
 #include "platform/BytePaths.h"
-#include "platform/ExecutableFolder.h"
 #include "platform/JsonPath.h"
 #include "repair/FileRepair.h"
 #include "repair/RepairWords.h"
 #include "repair/RepairWorker.h"
-#include "ui/LanguageFile.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -38,14 +37,6 @@ const char* OutcomeName(TRepairOutcome::Kind kind) {
         return "stopped";
     }
     return "";
-}
-
-// The command line speaks English, as its help does: the English language file beside the
-// executable gives the texts, the program's own list whatever it lacks.
-TMessageList EnglishMessages() {
-    TMessageList messages = CreateMessageList();
-    TLanguageFile(ExecutableFolder() + "Velmora_English.ini").TranslateMessages(messages);
-    return messages;
 }
 
 QByteArray RepairJsonLine(const std::string& path, const TRepairOutcome& outcome,
@@ -93,7 +84,7 @@ int RunRepairCommand(const TCliOptions& options, PictureCheck& pictures) {
         status.Message("no media files found");
         return ExitFileProblem;
     }
-    const TMessageList messages = EnglishMessages();
+    const TMessageList messages = CliMessages();
     TRepairWorker worker(pictures);
     QEventLoop loop;
     bool stopped = false;

@@ -42,7 +42,9 @@ TEST_F(CliFix, WritesByteIdenticalCopiesBesideTheInputsOrInTheOutputFolder) {
     for (const std::string& name : {std::string("good.mp3"), TCliMedia::NotUtf8Name}) {
         EXPECT_EQ(ReadWhole(media.Path("[Fixed]" + name)), ReadWhole(media.Path(name))) << name;
     }
-    EXPECT_NE(beside.Out.find("good.mp3: "), std::string::npos) << beside.Out;
+    // In English, as the rest of the command line speaks.
+    EXPECT_NE(beside.Out.find("good.mp3: Done -> [Fixed]good.mp3\n"), std::string::npos)
+        << beside.Out;
 
     const TCliRun elsewhere =
         RunCli({"fix", "--json", "--output", "out", "good.mp4"}, media.Folder());
@@ -92,9 +94,9 @@ TEST_F(CliFix, AFailureEndsTheRunWithItsReasonAndStatusOne) {
 // With --continue-after-failure the failing file gets its line and reason and the files after
 // it are copied; the status still says a file failed.
 TEST_F(CliFix, GoesOnAfterAFailureWhenAsked) {
-    const TCliRun run = RunCli(
-        {"fix", "--json", "--continue-after-failure", "good.mp3", "missing.mp3", "good.mp4"},
-        media.Folder());
+    const TCliRun run =
+        RunCli({"fix", "--json", "--continue-after-failure", "good.mp3", "missing.mp3", "good.mp4"},
+               media.Folder());
     EXPECT_EQ(run.Status, 1) << run.Err;
     const std::vector<QJsonObject> lines = JsonObjects(run.Out);
     ASSERT_EQ(lines.size(), 3u) << run.Out;
