@@ -40,6 +40,14 @@ void SkipProfileTierLevel(TMp4RebuildBits& bits, int subLayers) {
     }
 }
 
+unsigned NalType(const unsigned char* nal) {
+    return nal[0] >> 1 & 0x3F;
+}
+
+bool IsIdr(unsigned type) {
+    return type == IdrWRadl || type == IdrNLp;
+}
+
 // Whether later counts follow on from a picture's: leading pictures (RADL, RASL), sub-layer
 // non-reference pictures (the even types) and those of higher temporal sub-layers may be
 // dropped, so not from theirs.
@@ -77,7 +85,7 @@ void TMp4RebuildHevcOrder::ReadParameterSet(const unsigned char* nal, std::size_
     if (size < 3 || (nal[0] & 1) != 0 || nal[1] >> 3 != 0) { // nuh_layer_id
         return;
     }
-    const unsigned type = nal[0] >> 1 & 0x3F;
+    const unsigned type = NalType(nal);
     TMp4RebuildBits bits(nal + 2, size - 2);
     if (type == SequenceSet) {
         ReadSequence(bits);
@@ -126,7 +134,7 @@ void TMp4RebuildHevcOrder::ReadPicture(TMp4RebuildBits& bits) {
 // The slice segment header (7.3.6.1) up to slice_pic_order_cnt_lsb.
 std::optional<TMp4RebuildHevcOrder::LowBits>
 TMp4RebuildHevcOrder::ReadLowBits(const unsigned char* nal, std::size_t size) const {
-    const unsigned type = nal[0] >> 1 & 0x3F;
+    const unsigned type = NalType(nal);
     TMp4RebuildBits bits(nal + 2, std::min(size - 2, SliceHeaderBytes));
     if (!bits.Bit() || (nal[1] & 7) == 0) { // first_slice_segment_in_pic_flag, TemporalId + 1
         return std::nullopt;
@@ -144,8 +152,8 @@ TMp4RebuildHevcOrder::ReadLowBits(const unsigned char* nal, std::size_t size) co
     bits.Unsigned();                                          // slice_type
     bits.Skip(picture->second.OutputFlag ? 1 : 0);            // pic_output_flag
     bits.Skip(sequence->second.SeparateColourPlanes ? 2 : 0); // colour_plane_id
-    const bool idr = type == IdrWRadl || type == IdrNLp;
-    const LowBits low{idr ? 0 : bits.Bits(sequence->second.OrderBits), sequence->second.OrderBits};
+    const LowBits low{IsIdr(type) ? 0 : bits.Bits(sequence->second.OrderBits),
+                      sequence->second.OrderBits};
     return bits.Overrun() ? std::nullopt : std::optional<LowBits>(low);
 }
 
@@ -157,11 +165,10 @@ std::optional<std::int64_t> TMp4RebuildHevcOrder::Next(const unsigned char* nal,
     if (!low) {
         return std::nullopt;
     }
-    const unsigned type = nal[0] >> 1 & 0x3F;
+    const unsigned type = NalType(nal);
     // IDR and BLA pictures start the counts again (their count is their low bits), and so does
     // the first picture, which has none before it to follow on from.
-    const bool idr = type == IdrWRadl || type == IdrNLp;
-    const bool restart = idr || (type >= BlaWLp && type <= BlaNLp) || m_restarts == 0;
+    const bool restart = IsIdr(type) || (type >= BlaWLp && type <= BlaNLp) || m_restarts == 0;
     const std::int64_t count = restart ? low->Value : FollowOn(low->Value, m_previous, low->Count);
     m_restarts += restart ? 1 : 0;
     // A first picture is followed on from whatever it is, there being nothing else.

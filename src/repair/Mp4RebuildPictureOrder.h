@@ -15,6 +15,9 @@ public:
     // A slice's first bytes that hold its header up to the count's low bits: Next reads no
     // further.
     static constexpr std::size_t SliceHeaderBytes = 64;
+    // How far the counts after a restart lie above those before it: far more than a period of
+    // pictures spans, so a gap this large tells periods apart.
+    static constexpr std::int64_t RestartStep = std::int64_t{1} << 32;
 
     TMp4RebuildPictureOrder() = default;
     virtual ~TMp4RebuildPictureOrder() = default;
@@ -38,6 +41,6 @@ protected:
     static std::int64_t FollowOn(std::int64_t lsb, std::int64_t previous, int bits);
     // A count after those of the restarts before it.
     static std::int64_t AfterRestarts(std::int64_t restarts, std::int64_t count) {
-        return restarts * (std::int64_t{1} << 32) + count;
+        return restarts * RestartStep + count;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "check/ByteOrder.h"
 #include "check/Mp4Boxes.h"
+#include "repair/Mp4RebuildPictureOrder.h"
 #include "repair/Mp4RebuildReference.h"
 #include "repair/Mp4Tables.h"
 
@@ -144,7 +145,7 @@ std::int64_t CompositionOverrun(const Runs& offsets, const std::vector<std::int6
 }
 
 // Counts this far apart are of different periods.
-constexpr std::int64_t PeriodGap = std::int64_t{1} << 31;
+constexpr std::int64_t PeriodGap = TMp4RebuildPictureOrder::RestartStep / 2;
 
 // The step between the counts of pictures shown one after the other (H.264 encoders count
 // frames in twos, HEVC ones in ones): the greatest common divisor of the gaps within periods.

@@ -34,10 +34,10 @@ std::vector<std::pair<std::uint64_t, std::uint32_t>>
 RebuiltDurations(const std::vector<std::uint32_t>& reference, std::uint64_t count);
 
 // Composition offsets from where each picture is shown (orders, in decode order; a new period
-// of counts after an IDR picture starts 2^32 higher): each is shown at the decode time of the
-// place its count gives it, plus shift, which grows so no offset is below 0. A count the ones
-// around it skip keeps a place, so a picture whose neighbours a cut or damage took keeps its
-// time. decodeTimes has an entry for each picture.
+// of counts after an IDR picture starts TMp4RebuildPictureOrder::RestartStep higher): each is shown
+// at the decode time of the place its count gives it, plus shift, which grows so no offset is below
+// 0. A count the ones around it skip keeps a place, so a picture whose neighbours a cut or damage
+// took keeps its time. decodeTimes has an entry for each picture.
 std::vector<std::int64_t> OffsetsFromOrder(const std::vector<std::int64_t>& orders,
                                            const std::vector<std::int64_t>& decodeTimes,
                                            std::int64_t& shift);
